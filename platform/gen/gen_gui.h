@@ -1,0 +1,12 @@
+#pragma once
+// Window-system state and unit names.
+
+// True while no window may open: KVX4_X_WINDOWS_OFF=1 in the environment, or switched on by
+// gui__x_windows_set_off(true).
+bool gui__x_windows_off();
+void gui__x_windows_set_off(bool off);
+
+// Unit names: "mm" (1), "mil" (2), "in" (4), compared ignoring case; -1 for an unknown name.
+int gen__brimel_get_str_units(const char* name);
+// The name of a unit code; "" for an unknown code.
+const char* gen__brimel_get_Units_str(int units);
