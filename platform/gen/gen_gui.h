@@ -6,6 +6,9 @@
 bool gui__x_windows_off();
 void gui__x_windows_set_off(bool off);
 
+// Display units a host announces: 0 imperial, 1 metric (other values are treated as metric).
+enum gen_units_enum : int { GEN_UNITS_IMPERIAL = 0, GEN_UNITS_METRIC = 1 };
+
 // Unit names: "mm" (1), "mil" (2), "in" (4), compared ignoring case; -1 for an unknown name.
 int gen__brimel_get_str_units(const char* name);
 // The name of a unit code; "" for an unknown code.
