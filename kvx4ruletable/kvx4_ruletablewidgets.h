@@ -3,3 +3,4 @@
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "ploxqmessagebox.h"
+#include "lineedit.h"
