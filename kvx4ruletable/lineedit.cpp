@@ -83,7 +83,7 @@ LineEdit::LineEdit(QWidget* parent, int opCode)
     : QLineEdit(parent)
     , mOpCode(opCode)
 {
-    installValidator(parent, percentagePatterns());
+    installValidator(percentagePatterns());
 }
 
 LineEdit::LineEdit(QWidget* parent, int opCode, const QString& unitText)
@@ -91,14 +91,14 @@ LineEdit::LineEdit(QWidget* parent, int opCode, const QString& unitText)
     , mOpCode(opCode)
     , mUnitText(unitText)
 {
-    installValidator(parent, generalPatterns());
+    installValidator(generalPatterns());
 }
 
-void LineEdit::installValidator(QWidget* parent, const PatternTable& table)
+void LineEdit::installValidator(const PatternTable& table)
 {
-    // Without a parent the line edit itself owns its validator.
-    QObject* owner = parent ? static_cast<QObject*>(parent) : static_cast<QObject*>(this);
-    setValidator(new QRegExpValidator(buildValuePattern(table), owner));
+    // The line edit owns its validator: a cell editor lives only while one cell is edited, and a
+    // validator left under the view's viewport would pile up with every edit.
+    setValidator(new QRegExpValidator(buildValuePattern(table), this));
     connect(this, SIGNAL(textChanged(const QString&)), this, SLOT(onTextChanged(const QString&)));
 }
 

@@ -40,5 +40,5 @@ public slots:
     void onTextChanged(const QString& text);
 
 private:
-    void installValidator(QWidget* parent, const PatternTable& table);
+    void installValidator(const PatternTable& table);
 };

@@ -135,7 +135,7 @@ void TestLineEdit::constructors()
 
     auto validator = qobject_cast<const QRegExpValidator*>(edit->validator());
     QVERIFY(validator);
-    QCOMPARE(validator->parent(), mWindow.get());
+    QCOMPARE(validator->parent(), edit);
     const LineEdit::PatternTable& table =
         percentageCell ? LineEdit::percentagePatterns() : LineEdit::generalPatterns();
     QCOMPARE(validator->regExp(), LineEdit::buildValuePattern(table));
@@ -147,9 +147,11 @@ void TestLineEdit::constructors()
 
 void TestLineEdit::nullParentOwnsValidator()
 {
+    // The validator dies with its line edit, whatever the parent.
+    QWidget viewport;
     QPointer<const QValidator> validator;
     {
-        LineEdit edit(nullptr, 2, QStringLiteral("mil"));
+        LineEdit edit(&viewport, 2, QStringLiteral("mil"));
         validator = edit.validator();
         QVERIFY(validator);
         QCOMPARE(validator->parent(), &edit);
