@@ -1,0 +1,95 @@
+#include "brimel_condition.h"
+
+namespace BrimelGenerics {
+
+Condition::Condition(const QString& name, int priority)
+    : mName(name)
+    , mPriority(priority)
+{
+}
+
+Condition::Condition(const Condition& other)
+    : mName(other.mName)
+    , mExtra(other.mExtra)
+    , mPriority(other.mPriority)
+    , mEditable(other.mEditable)
+    , mDataChanged(other.mDataChanged)
+{
+    mTerms.reserve(other.mTerms.size());
+    for (const auto& term : other.mTerms)
+        mTerms.push_back(std::make_unique<Term>(*term));
+}
+
+Condition& Condition::operator=(const Condition& other)
+{
+    if (this != &other) {
+        Condition copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Condition::Condition(Condition&& other) noexcept = default;
+Condition& Condition::operator=(Condition&& other) noexcept = default;
+Condition::~Condition() = default;
+
+int Condition::indexOfTerm(const QString& name) const
+{
+    for (size_t i = 0; i < mTerms.size(); ++i)
+        if (mTerms[i]->getName().compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Term* Condition::getTerm(const QString& name) const
+{
+    const int index = indexOfTerm(name);
+    return index < 0 ? nullptr : mTerms[static_cast<size_t>(index)].get();
+}
+
+void Condition::addTerm(const Term& term)
+{
+    const int index = indexOfTerm(term.getName());
+    if (index < 0)
+        mTerms.push_back(std::make_unique<Term>(term));
+    else
+        mTerms[static_cast<size_t>(index)] = std::make_unique<Term>(term);
+}
+
+bool Condition::removeTerm(const QString& name)
+{
+    const int index = indexOfTerm(name);
+    if (index < 0)
+        return false;
+    mTerms.erase(mTerms.begin() + index);
+    return true;
+}
+
+Term* Condition::getTermAt(int index) const
+{
+    if (index < 0 || index >= getTermCount())
+        return nullptr;
+    return mTerms[static_cast<size_t>(index)].get();
+}
+
+QStringList Condition::getTermNames() const
+{
+    QStringList names;
+    names.reserve(static_cast<int>(mTerms.size()));
+    for (const auto& term : mTerms)
+        names << term->getName();
+    return names;
+}
+
+bool Condition::sameContent(const Condition& other) const
+{
+    if (mName != other.mName || mPriority != other.mPriority || mEditable != other.mEditable
+        || mExtra != other.mExtra || mTerms.size() != other.mTerms.size())
+        return false;
+    for (size_t i = 0; i < mTerms.size(); ++i)
+        if (!mTerms[i]->sameContent(*other.mTerms[i]))
+            return false;
+    return true;
+}
+
+} // namespace BrimelGenerics

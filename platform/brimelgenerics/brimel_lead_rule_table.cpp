@@ -1,0 +1,117 @@
+#include "brimel_lead_rule_table.h"
+
+#include "brimel_lead_rules_set.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace BrimelGenerics {
+
+LeadRuleTable::LeadRuleTable(const QString& name)
+    : mName(name)
+{
+}
+
+LeadRuleTable::LeadRuleTable(const LeadRuleTable& other)
+    : mName(other.mName)
+{
+    mRules.reserve(other.mRules.size());
+    for (const auto& rule : other.mRules)
+        mRules.push_back(std::make_unique<LeadRule>(*rule));
+}
+
+LeadRuleTable::~LeadRuleTable() = default;
+
+LeadRule* LeadRuleTable::getRule(int index) const
+{
+    if (index < 0 || index >= getRuleCount())
+        return nullptr;
+    return mRules[static_cast<size_t>(index)].get();
+}
+
+QStringList LeadRuleTable::conditionNamesInOrder() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const auto& rule : mRules) {
+        if (!seen.contains(rule->getCondition())) {
+            seen.insert(rule->getCondition());
+            names << rule->getCondition();
+        }
+    }
+    return names;
+}
+
+void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
+{
+    std::vector<std::unique_ptr<LeadRule>> copies;
+    copies.reserve(static_cast<size_t>(rules.size()));
+    for (const LeadRule* rule : rules)
+        if (rule)
+            copies.push_back(std::make_unique<LeadRule>(*rule));
+    bool same = copies.size() == mRules.size();
+    for (size_t i = 0; same && i < copies.size(); ++i)
+        same = copies[i]->sameContent(*mRules[i]);
+    mRules = std::move(copies);
+    if (!same)
+        notifyOwner();
+}
+
+void LeadRuleTable::addRule(const LeadRule& rule)
+{
+    mRules.push_back(std::make_unique<LeadRule>(rule));
+    notifyOwner(&rule.getCondition());
+}
+
+int LeadRuleTable::removeRulesOfCondition(const QString& condition)
+{
+    const size_t before = mRules.size();
+    mRules.erase(std::remove_if(mRules.begin(), mRules.end(),
+                                [&condition](const std::unique_ptr<LeadRule>& rule) {
+                                    return rule->getCondition() == condition;
+                                }),
+                 mRules.end());
+    const int removed = static_cast<int>(before - mRules.size());
+    if (removed > 0 && mOwner)
+        mOwner->markRulesChanged();
+    return removed;
+}
+
+int LeadRuleTable::renameCondition(const QString& oldName, const QString& newName)
+{
+    int renamed = 0;
+    for (auto& rule : mRules) {
+        if (rule->getCondition() == oldName) {
+            rule->setCondition(newName);
+            ++renamed;
+        }
+    }
+    if (renamed > 0)
+        notifyOwner();
+    return renamed;
+}
+
+bool LeadRuleTable::sameContent(const LeadRuleTable& other) const
+{
+    if (mName != other.mName || mRules.size() != other.mRules.size())
+        return false;
+    for (size_t i = 0; i < mRules.size(); ++i)
+        if (!mRules[i]->sameContent(*other.mRules[i]))
+            return false;
+    return true;
+}
+
+void LeadRuleTable::notifyOwner(const QString* condition)
+{
+    if (!mOwner)
+        return;
+    mOwner->markRulesChanged();
+    if (condition) {
+        mOwner->ensureCondition(*condition, mName);
+        return;
+    }
+    for (const QString& name : conditionNamesInOrder())
+        mOwner->ensureCondition(name, mName);
+}
+
+} // namespace BrimelGenerics

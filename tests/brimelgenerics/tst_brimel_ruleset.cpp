@@ -1,0 +1,459 @@
+// Rule sets: lookups, copies, editing calls and change tracking; conditions and rule groups.
+#include <brimel_generics.h>
+#include <gen_services.h>
+
+#include <QtTest>
+#include <functional>
+
+using namespace BrimelGenerics;
+
+namespace {
+
+// Two tables over three conditions; "chip0" is named only by a "BaseType" rule.
+std::unique_ptr<LeadRulesSet> makeSet()
+{
+    auto set = std::make_unique<LeadRulesSet>();
+    set->addTerm("LeadForm", TermDefinition{1, {"Gullwing", "J-Lead"}, "Gullwing", {}});
+    set->addTerm("Pitch", TermDefinition{3, {}, "", {}});
+    set->addRuleTerm("SYMMETRICAL", TermDefinition{1, {"Yes", "No"}, "", {}});
+    set->addRuleTerm("Toe", TermDefinition{3, {}, "", {}});
+
+    Condition so0("so0", 2);
+    so0.addTerm(Term("BaseType", "so", "EQ", "", 1));
+    so0.addTerm(Term("Pitch", "0.045,0.055", "CC", "", 3));
+    Condition qfp0("qfp0", 1);
+    qfp0.addTerm(Term("BaseType", "qfp", "EQ", "", 1));
+    Condition chip0("chip0", 2);
+    set->addCondition(so0);
+    set->addCondition(qfp0);
+    set->addCondition(chip0);
+
+    set->updateRules("STANDARD", QList<LeadRule>{
+        LeadRule("Alias", QStringLiteral("SOIC"), "so0", 5),
+        LeadRule("BaseType", QStringLiteral("so"), "so0", 1),
+        LeadRule("Alias", QStringLiteral("QFP"), "qfp0", 5),
+        LeadRule("BaseType", QStringLiteral("chip"), "chip0", 1),
+    });
+    set->updateRules("LevelA", QList<LeadRule>{LeadRule("Toe", QStringLiteral("0.02"), "so0", 3)});
+    set->reset_changed();
+    return set;
+}
+
+QStringList ruleTexts(const LeadRuleTable* table)
+{
+    QStringList texts;
+    for (int i = 0; i < table->getRuleCount(); ++i)
+        texts << table->getRule(i)->getCondition() + ":" + table->getRule(i)->getName() + "=" + table->getRule(i)->getStrValue();
+    return texts;
+}
+
+using Edit = std::function<void(LeadRulesSet&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestBrimelRuleSet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lookups();
+    void termDefinitionsIgnoreCase();
+    void copyIsIndependent();
+    void assignmentIsIndependent();
+    void changeTracking_data();
+    void changeTracking();
+    void addConditionKeepsPointer();
+    void deleteConditionRemovesItsRules();
+    void clearConditionsKeepsNamedOnes();
+    void setConditionRenamesRules_data();
+    void setConditionRenamesRules();
+    void rulesOfUnknownConditionGetOne();
+    void singleRules();
+    void addRuleSetsBaseType();
+    void updateDataAndPriorities();
+    void indexFollowsRenameBehindBack();
+    void conditionTerms();
+    void leadRuleConditionCopiesAndMarks();
+    void leadRuleConditionReplaceAndSet();
+};
+
+void TestBrimelRuleSet::lookups()
+{
+    const auto set = makeSet();
+    QCOMPARE(set->getAllNames(), (QStringList{"STANDARD", "LevelA"}));
+    QVERIFY(set->getLeadRuleTable("STANDARD"));
+    QVERIFY(!set->getLeadRuleTable("standard"));
+    QCOMPARE(set->conditionNames(), (QStringList{"so0", "qfp0", "chip0"}));
+    QCOMPARE(set->orderedConditionNames(), (QStringList{"qfp0", "so0", "chip0"}));
+    QVERIFY(!set->getConditionByName("SO0"));
+    for (const QString& table : set->getAllNames()) {
+        const LeadRuleTable* ruleTable = set->getLeadRuleTable(table);
+        for (int i = 0; i < ruleTable->getRuleCount(); ++i)
+            QVERIFY(set->getConditionByName(ruleTable->getRule(i)->getCondition()));
+        QVERIFY(!ruleTable->getRule(ruleTable->getRuleCount()));
+        QVERIFY(!ruleTable->getRule(-1));
+    }
+    QCOMPARE(set->getLeadRuleTable("STANDARD")->conditionNamesInOrder(), (QStringList{"so0", "qfp0", "chip0"}));
+}
+
+void TestBrimelRuleSet::termDefinitionsIgnoreCase()
+{
+    const auto set = makeSet();
+    QCOMPARE(set->getTermOptionsByName("leadform"), (QStringList{"Gullwing", "J-Lead"}));
+    QCOMPARE(set->getTermDefaultByName("LEADFORM"), QStringLiteral("Gullwing"));
+    QCOMPARE(set->getLeadRuleTermOptionsByName("Symmetrical"), (QStringList{"Yes", "No"}));
+    QVERIFY(set->getTermOptionsByName("SYMMETRICAL").isEmpty());
+    QVERIFY(set->getTermOptionsByName("Unknown").isEmpty());
+    QVERIFY(set->getTermDefaultByName("Unknown").isEmpty());
+    QCOMPARE(set->termDefinitionNames(), (QStringList{"LeadForm", "Pitch"}));
+    QCOMPARE(set->getTermDefinition("pitch")->type, 3);
+}
+
+void TestBrimelRuleSet::copyIsIndependent()
+{
+    const auto original = makeSet();
+    const LeadRulesSet reference(*original);
+    QVERIFY(reference == *original);
+
+    LeadRulesSet copy(*original);
+    QVERIFY(!copy.isChanged());
+    QVERIFY(copy.getConditionByName("so0") != original->getConditionByName("so0"));
+    QVERIFY(copy.getLeadRuleTable("STANDARD") != original->getLeadRuleTable("STANDARD"));
+
+    copy.getConditionByName("so0")->getTerm("Pitch")->setValue("1,2");
+    copy.getConditionByName("qfp0")->addTerm(Term("LeadForm", "J-Lead", "EQ", "", 1));
+    copy.getLeadRuleTable("STANDARD")->getRule(0)->setValue(QStringLiteral("changed"));
+    copy.updateTermDef("LeadForm", {"Only"});
+    copy.deleteCondition("chip0");
+    copy.updateRules("LevelA", QList<LeadRule>{});
+
+    QString difference;
+    QVERIFY2(reference.sameContent(*original, &difference), qPrintable(difference));
+    QVERIFY(!copy.sameContent(*original, &difference));
+    QVERIFY(!difference.isEmpty());
+    QCOMPARE(original->getLeadRuleTable("STANDARD")->getRule(0)->getStrValue(), QStringLiteral("SOIC"));
+    QCOMPARE(original->getConditionByName("so0")->getTerm("Pitch")->getStrValue(), QStringLiteral("0.045,0.055"));
+}
+
+void TestBrimelRuleSet::assignmentIsIndependent()
+{
+    const auto original = makeSet();
+    LeadRulesSet target;
+    target.addCondition(Condition("other", 1));
+    target = *original;
+    QVERIFY(target == *original);
+    target.getLeadRuleTable("STANDARD")->setRules({});
+    QCOMPARE(original->getLeadRuleTable("STANDARD")->getRuleCount(), 4);
+    // The assigned set's tables report to it: their new rules still find conditions.
+    target.getLeadRuleTable("STANDARD")->addRule(LeadRule("Alias", QStringLiteral("X"), "new0", 5));
+    QVERIFY(target.getConditionByName("new0"));
+    QVERIFY(!original->getConditionByName("new0"));
+    QVERIFY(target.rulesChanged());
+    QVERIFY(!original->rulesChanged());
+}
+
+void TestBrimelRuleSet::changeTracking_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("rulesChanged");
+
+    QTest::newRow("add new condition") << Edit([](LeadRulesSet& s) { s.addCondition(Condition("new", 9)); }) << true << false;
+    QTest::newRow("add identical condition")
+        << Edit([](LeadRulesSet& s) { s.addCondition(Condition(*s.getConditionByName("qfp0"))); }) << false << false;
+    QTest::newRow("delete condition") << Edit([](LeadRulesSet& s) { s.deleteCondition("so0"); }) << true << true;
+    QTest::newRow("delete missing condition") << Edit([](LeadRulesSet& s) { s.deleteCondition("nope"); }) << false << false;
+    QTest::newRow("rename condition") << Edit([](LeadRulesSet& s) { s.setCondition("so0", "so9"); }) << true << true;
+    QTest::newRow("rename to taken name") << Edit([](LeadRulesSet& s) { s.setCondition("so0", "qfp0"); }) << false << false;
+    QTest::newRow("same rules again") << Edit([](LeadRulesSet& s) {
+        QList<LeadRule> rules;
+        const LeadRuleTable* t = s.getLeadRuleTable("LevelA");
+        for (int i = 0; i < t->getRuleCount(); ++i)
+            rules << *t->getRule(i);
+        s.updateRules("LevelA", rules);
+    }) << false << false;
+    QTest::newRow("other rules") << Edit([](LeadRulesSet& s) { s.updateRules("LevelA", QList<LeadRule>{}); }) << true << true;
+    QTest::newRow("delete rules") << Edit([](LeadRulesSet& s) { s.deleteRules("STANDARD", "qfp0"); }) << true << true;
+    QTest::newRow("delete rules of other table") << Edit([](LeadRulesSet& s) { s.deleteRules("LevelA", "qfp0"); }) << false << false;
+    QTest::newRow("same term options") << Edit([](LeadRulesSet& s) { s.updateTermDef("LeadForm", {"Gullwing", "J-Lead"}); })
+                                       << false << false;
+    QTest::newRow("new term options") << Edit([](LeadRulesSet& s) { s.updateTermDef("LeadForm", {"Gullwing"}); }) << true << false;
+    QTest::newRow("new term definition") << Edit([](LeadRulesSet& s) { s.updateTermDef("Package Type", {"SO"}); }) << true << false;
+    QTest::newRow("same priorities") << Edit([](LeadRulesSet& s) {
+        s.recalculatePriority(QList<Condition*>{s.getConditionByName("so0")});
+    }) << false << false;
+    QTest::newRow("new priorities") << Edit([](LeadRulesSet& s) {
+        auto row = std::make_shared<Condition>(*s.getConditionByName("so0"));
+        row->setPriority(7);
+        s.recalculatePriority(QList<std::shared_ptr<Condition>>{row});
+    }) << true << false;
+    QTest::newRow("remove term") << Edit([](LeadRulesSet& s) { s.removeTermFromConditions("pitch"); }) << true << false;
+    QTest::newRow("remove absent term") << Edit([](LeadRulesSet& s) { s.removeTermFromConditions("Name"); }) << false << false;
+    QTest::newRow("placeholder rule") << Edit([](LeadRulesSet& s) { s.addSingleRule("so0", "SYMMETRICAL", 1); }) << false << false;
+    QTest::newRow("base type rule") << Edit([](LeadRulesSet& s) { s.addRule("qfp0", "qfp", 1); }) << true << true;
+    QTest::newRow("clear, all named") << Edit([](LeadRulesSet& s) { s.clearConditions(); }) << false << false;
+    QTest::newRow("table rule edit") << Edit([](LeadRulesSet& s) {
+        s.getLeadRuleTable("LevelA")->addRule(LeadRule("Heel", QStringLiteral("0.01"), "so0", 3));
+    }) << true << true;
+}
+
+void TestBrimelRuleSet::changeTracking()
+{
+    QFETCH(Edit, edit);
+    QFETCH(bool, changed);
+    QFETCH(bool, rulesChanged);
+
+    auto set = makeSet();
+    QVERIFY(!set->isChanged());
+    QVERIFY(!set->rulesChanged());
+    edit(*set);
+    QCOMPARE(set->isChanged(), changed);
+    QCOMPARE(set->rulesChanged(), rulesChanged);
+    set->reset_changed();
+    QVERIFY(!set->isChanged());
+    QVERIFY(!set->rulesChanged());
+}
+
+void TestBrimelRuleSet::addConditionKeepsPointer()
+{
+    auto set = makeSet();
+    Condition* before = set->getConditionByName("so0");
+    Condition replacement("so0", 5);
+    replacement.addTerm(Term("BaseType", "so", "EQ", "", 1));
+    set->addCondition(replacement);
+    QCOMPARE(set->getConditionByName("so0"), before);
+    QCOMPARE(before->getPriority(), 5);
+    QCOMPARE(before->getTermCount(), 1);
+    QCOMPARE(set->getConditionCount(), 3);
+    // The set holds a copy, not the argument.
+    replacement.setPriority(6);
+    QCOMPARE(before->getPriority(), 5);
+}
+
+void TestBrimelRuleSet::deleteConditionRemovesItsRules()
+{
+    auto set = makeSet();
+    QVERIFY(set->deleteCondition("so0"));
+    QVERIFY(!set->getConditionByName("so0"));
+    QCOMPARE(ruleTexts(set->getLeadRuleTable("STANDARD")), (QStringList{"qfp0:Alias=QFP", "chip0:BaseType=chip"}));
+    QCOMPARE(set->getLeadRuleTable("LevelA")->getRuleCount(), 0);
+    QCOMPARE(set->conditionNames(), (QStringList{"qfp0", "chip0"}));
+    QVERIFY(!set->deleteCondition("so0"));
+}
+
+void TestBrimelRuleSet::clearConditionsKeepsNamedOnes()
+{
+    auto set = makeSet();
+    set->addCondition(Condition("unused", 4));
+    set->deleteRules("STANDARD", "qfp0");
+    set->clearConditions();
+    QCOMPARE(set->conditionNames(), (QStringList{"so0", "chip0"}));
+    // The kept ones are untouched.
+    QCOMPARE(set->getConditionByName("so0")->getTermCount(), 2);
+    set->addCondition(Condition("qfp0", 1));
+    QCOMPARE(set->orderedConditionNames(), (QStringList{"qfp0", "so0", "chip0"}));
+}
+
+void TestBrimelRuleSet::setConditionRenamesRules_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QStringList>("levelA");
+
+    QTest::newRow("rename") << "so0" << "so7" << true << QStringList{"so7", "qfp0", "chip0"} << QStringList{"so7:Toe=0.02"};
+    QTest::newRow("same name") << "so0" << "so0" << true << QStringList{"so0", "qfp0", "chip0"} << QStringList{"so0:Toe=0.02"};
+    QTest::newRow("taken name") << "so0" << "qfp0" << false << QStringList{"so0", "qfp0", "chip0"} << QStringList{"so0:Toe=0.02"};
+    QTest::newRow("empty name") << "so0" << "" << false << QStringList{"so0", "qfp0", "chip0"} << QStringList{"so0:Toe=0.02"};
+    QTest::newRow("unknown old name") << "zz" << "zz1" << true << QStringList{"so0", "qfp0", "chip0"} << QStringList{"so0:Toe=0.02"};
+}
+
+void TestBrimelRuleSet::setConditionRenamesRules()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(bool, result);
+    QFETCH(QStringList, conditions);
+    QFETCH(QStringList, levelA);
+
+    auto set = makeSet();
+    auto single = set->addSingleRule("so0", "Heel", 1);
+    QCOMPARE(set->setCondition(oldName, newName), result);
+    QCOMPARE(set->conditionNames(), conditions);
+    QCOMPARE(ruleTexts(set->getLeadRuleTable("LevelA")), levelA);
+    for (const QString& name : conditions)
+        QCOMPARE(set->getConditionByName(name)->getName(), name);
+    if (result && oldName == "so0")
+        QCOMPARE(single->getCondition(), newName);
+}
+
+void TestBrimelRuleSet::rulesOfUnknownConditionGetOne()
+{
+    std::vector<std::string> lines;
+    gen__log_set_sink([&lines](const std::string&, const std::string& text) { lines.push_back(text); });
+    auto set = makeSet();
+    set->updateRules("LevelB", QList<LeadRule>{LeadRule("Toe", QStringLiteral("0.01"), "ghost", 3)});
+    gen__log_set_sink(nullptr);
+
+    const Condition* ghost = set->getConditionByName("ghost");
+    QVERIFY(ghost);
+    QCOMPARE(ghost->getTermCount(), 0);
+    QCOMPARE(ghost->getPriority(), 3);
+    QCOMPARE(lines.size(), size_t(1));
+    QVERIFY(QString::fromStdString(lines.front()).contains("ghost"));
+}
+
+void TestBrimelRuleSet::singleRules()
+{
+    auto set = makeSet();
+    std::shared_ptr<LeadRule> known = set->addSingleRule("so0", "SYMMETRICAL", 1);
+    std::shared_ptr<LeadRule> unknown = set->addSingleRule("qfp0", "Alias", 2);
+    QCOMPARE(known->getTermType(), 1);
+    QCOMPARE(known->getCondition(), QStringLiteral("so0"));
+    QCOMPARE(known->getName(), QStringLiteral("SYMMETRICAL"));
+    QVERIFY(known->getStrValue().isEmpty());
+    QCOMPARE(unknown->getTermType(), 5);
+    QCOMPARE(set->getLeadRuleTable("STANDARD")->getRuleCount(), 4);
+
+    // A copy of the set holds copies of the single rules, not the same objects.
+    LeadRulesSet copy(*set);
+    set->deleteCondition("so0");
+    known->setValue(QStringLiteral("Yes")); // the caller's share stays valid
+    QCOMPARE(known->getStrValue(), QStringLiteral("Yes"));
+    QVERIFY(copy.getConditionByName("so0"));
+}
+
+void TestBrimelRuleSet::addRuleSetsBaseType()
+{
+    auto set = makeSet();
+    set->addCondition(Condition("so1", 3));
+    set->addRule("so1", "so", 3);
+    QCOMPARE(ruleTexts(set->getLeadRuleTable("STANDARD")).last(), QStringLiteral("so1:BaseType=so"));
+    QCOMPARE(ruleTexts(set->getLeadRuleTable("LevelA")).last(), QStringLiteral("so1:BaseType=so"));
+
+    set->addRule("so0", "soic", 2); // the existing rule takes the value
+    QVERIFY(ruleTexts(set->getLeadRuleTable("STANDARD")).contains("so0:BaseType=soic"));
+    QCOMPARE(set->getLeadRuleTable("STANDARD")->getRuleCount(), 5);
+
+    set->addRule("fresh", "x", 8); // an unknown condition is added first
+    QVERIFY(set->getConditionByName("fresh"));
+    QCOMPARE(set->getConditionByName("fresh")->getPriority(), 8);
+}
+
+void TestBrimelRuleSet::updateDataAndPriorities()
+{
+    auto set = makeSet();
+    Condition edited(*set->getConditionByName("so0"));
+    edited.getTerm("Pitch")->setValue("0.05");
+    Condition added("new0", 4);
+    set->updateData(QList<Condition*>{&edited, nullptr, &added});
+    QCOMPARE(set->getConditionByName("so0")->getTerm("Pitch")->getStrValue(), QStringLiteral("0.05"));
+    QVERIFY(set->getConditionByName("new0") != &added);
+    QCOMPARE(set->conditionNames(), (QStringList{"so0", "qfp0", "chip0", "new0"}));
+
+    QList<std::shared_ptr<Condition>> rows;
+    for (const QString& name : QStringList{"chip0", "so0", "qfp0", "new0"})
+        rows << std::make_shared<Condition>(*set->getConditionByName(name));
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r]->setPriority(r + 1);
+    set->recalculatePriority(rows);
+    QCOMPARE(set->orderedConditionNames(), (QStringList{"chip0", "so0", "qfp0", "new0"}));
+}
+
+void TestBrimelRuleSet::indexFollowsRenameBehindBack()
+{
+    auto set = makeSet();
+    set->getConditionByName("so0")->setName("renamed");
+    QVERIFY(!set->getConditionByName("so0"));
+    QVERIFY(set->getConditionByName("renamed"));
+}
+
+void TestBrimelRuleSet::conditionTerms()
+{
+    Condition condition("c", 1);
+    Term term("LeadForm", "Gullwing", "EQ", "", 1);
+    condition.addTerm(term);
+    term.setValue("changed");
+    QCOMPARE(condition.getTerm("leadform")->getStrValue(), QStringLiteral("Gullwing"));
+
+    condition.addTerm(Term("Pitch", "0.05", "EQ", "", 3));
+    condition.addTerm(Term("LEADFORM", "J-Lead", "EQ", "", 1)); // replaces, in place
+    QCOMPARE(condition.getTermNames(), (QStringList{"LEADFORM", "Pitch"}));
+    QCOMPARE(condition.getTerm("LeadForm")->getStrValue(), QStringLiteral("J-Lead"));
+
+    Condition copy(condition);
+    copy.getTerm("Pitch")->setValue("1");
+    copy.dataChanged(true);
+    QCOMPARE(condition.getTerm("Pitch")->getStrValue(), QStringLiteral("0.05"));
+    QVERIFY(!condition.dataChanged());
+    QVERIFY(copy != condition);
+
+    QVERIFY(condition.removeTerm("PITCH"));
+    QVERIFY(!condition.removeTerm("Pitch"));
+    QVERIFY(!condition.getTerm("Pitch"));
+    QVERIFY(!condition.getTermAt(1));
+    condition = copy;
+    QCOMPARE(condition.getTermCount(), 2);
+    QVERIFY(condition.getTerm("Pitch") != copy.getTerm("Pitch"));
+}
+
+void TestBrimelRuleSet::leadRuleConditionCopiesAndMarks()
+{
+    LeadRuleCondition source("so0");
+    auto alias = std::make_shared<LeadRule>("Alias", QStringLiteral("SOIC"), "so0", 5);
+    source.addRule(alias);
+    source.append(QList<LeadRuleCondition::RulePtr>{std::make_shared<LeadRule>("BaseType", QStringLiteral("so"), "so0", 1), nullptr});
+    QCOMPARE(source.getListOfRules().size(), 2);
+    QVERIFY(!source.dataChanged());
+    QCOMPARE(source.getRule("alias"), alias);
+    QVERIFY(!source.getRule("Toe"));
+
+    const LeadRuleCondition copy("so1", 3, source);
+    QCOMPARE(copy.getName(), QStringLiteral("so1"));
+    QCOMPARE(copy.getNumber(), 3);
+    QVERIFY(copy.dataChanged());
+    QCOMPARE(copy.getListOfRules().size(), 2);
+    QVERIFY(copy.getRule("Alias") != alias);
+    QCOMPARE(copy.getRule("Alias")->getCondition(), QStringLiteral("so1"));
+    copy.getRule("Alias")->setValue(QStringLiteral("other"));
+    QCOMPARE(alias->getStrValue(), QStringLiteral("SOIC"));
+
+    QVERIFY(source.deleteRule("ALIAS"));
+    QVERIFY(source.dataChanged());
+    QVERIFY(!source.deleteRule("Alias"));
+    LeadRuleCondition& asBase = source;
+    asBase.resetDataChanged();
+    QVERIFY(!source.dataChanged());
+    QVERIFY(source.deleteRule(source.getListOfRules().first().get()));
+    QVERIFY(source.getListOfRules().isEmpty());
+}
+
+void TestBrimelRuleSet::leadRuleConditionReplaceAndSet()
+{
+    LeadRuleCondition group("so0");
+    group.addRule(std::make_shared<LeadRule>("Toe", QStringLiteral("1"), "so0", 3));
+    group.addRule(std::make_shared<LeadRule>("Heel", QStringLiteral("2"), "so0", 3));
+    group.addRule(std::make_shared<LeadRule>("toe", QStringLiteral("3"), "so0", 3));
+
+    auto replacement = std::make_shared<LeadRule>("Toe", QStringLiteral("9"), "so0", 6);
+    group.replaceRule(replacement);
+    QVERIFY(group.dataChanged());
+    QCOMPARE(group.getListOfRules().size(), 2);
+    QCOMPARE(group.getListOfRules().first(), replacement);
+
+    group.resetDataChanged();
+    auto heel = group.getRule("Heel");
+    heel->setRuleName("Side");
+    group.setRule(heel); // already held: kept, marked
+    QVERIFY(group.dataChanged());
+    QCOMPARE(group.getListOfRules().size(), 2);
+    QCOMPARE(group.getRule("Side"), heel);
+
+    group.setRule(std::make_shared<LeadRule>("Inner", QStringLiteral("5%"), "so0", 6));
+    QCOMPARE(group.getListOfRules().size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestBrimelRuleSet)
+#include "tst_brimel_ruleset.moc"
