@@ -1,0 +1,124 @@
+#include "datadef_files.h"
+
+#include <gen_services.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace KVX4DataDef {
+namespace DatadefFiles {
+
+namespace {
+const char* const kModule = "kvx4_datadef";
+} // namespace
+
+void logLine(const QString& text)
+{
+    gen__log_write("INTERNAL", "%s: %s\n", kModule, text.toLocal8Bit().constData());
+}
+
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void sortIgnoringCase(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+}
+
+QString positionText(const QByteArray& data, int offset)
+{
+    int line = 1;
+    int column = 1;
+    for (int i = 0; i < offset && i < data.size(); ++i) {
+        if (data.at(i) == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2 (offset %3)").arg(line).arg(column).arg(offset);
+}
+
+// The object of a small "format"/"version" file under `key`, with every value a text; false (log line
+// naming the file and the place) when the file is malformed. A missing file gives true and nothing.
+bool readTextMap(const QString& path, const char* format, const char* key, QHash<QString, QString>* map)
+{
+    map->clear();
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        logLine(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        logLine(QStringLiteral("%1: %2: %3").arg(path, positionText(data, parseError.offset), parseError.errorString()));
+        return false;
+    }
+    const QJsonObject top = document.object();
+    if (!document.isObject() || top.value(QStringLiteral("format")).toString() != QLatin1String(format)
+        || top.value(QStringLiteral("version")).toDouble() != 1) {
+        logLine(QStringLiteral("%1: not a \"%2\" file of version 1").arg(path, QLatin1String(format)));
+        return false;
+    }
+    const QJsonValue entries = top.value(QLatin1String(key));
+    if (!entries.isObject()) {
+        logLine(QStringLiteral("%1: \"%2\" is missing or not an object").arg(path, QLatin1String(key)));
+        return false;
+    }
+    const QJsonObject object = entries.toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!it.value().isString()) {
+            logLine(QStringLiteral("%1: %2 \"%3\" is not a text").arg(path, QLatin1String(key), it.key()));
+            map->clear();
+            return false;
+        }
+        map->insert(it.key(), it.value().toString());
+    }
+    return true;
+}
+
+// Writes `data` to `path` through a QSaveFile: the file holds the old content or the new one. The file
+// is unbuffered so that a short write (file-size limit, full disk) is seen before the commit; a
+// buffered QSaveFile can commit a cut-off file in that case.
+bool writeAtomically(const QString& path, const QByteArray& data, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("%1: cannot open for writing: %2").arg(path, file.errorString());
+        return false;
+    }
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 chunk = file.write(data.constData() + written, data.size() - written);
+        if (chunk <= 0) {
+            *error = QStringLiteral("%1: cannot write (%2 of %3 bytes written): %4")
+                         .arg(path)
+                         .arg(written)
+                         .arg(data.size())
+                         .arg(file.errorString());
+            file.cancelWriting();
+            return false;
+        }
+        written += chunk;
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("%1: cannot save: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace DatadefFiles
+} // namespace KVX4DataDef

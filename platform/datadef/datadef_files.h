@@ -1,0 +1,31 @@
+#pragma once
+// File and text helpers of the data-definition service (not installed).
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace KVX4DataDef {
+namespace DatadefFiles {
+
+// Writes one "INTERNAL" log line "kvx4_datadef: <text>".
+void logLine(const QString& text);
+
+// Orders names ignoring case (ties by exact text).
+bool lessIgnoringCase(const QString& a, const QString& b);
+void sortIgnoringCase(QStringList& names);
+
+// "line L, column C (offset O)" of a byte offset in `data`.
+QString positionText(const QByteArray& data, int offset);
+
+// The object under `key` of a small {"format": format, "version": 1, key: {name: text}} file. A missing
+// file gives true and an empty map; a malformed one false, an empty map and a log line naming the file
+// and the place.
+bool readTextMap(const QString& path, const char* format, const char* key, QHash<QString, QString>* map);
+
+// Writes `data` to `path` through a QSaveFile, so the file holds the old content or the new one; false
+// with `*error` naming the file otherwise.
+bool writeAtomically(const QString& path, const QByteArray& data, QString* error);
+
+} // namespace DatadefFiles
+} // namespace KVX4DataDef

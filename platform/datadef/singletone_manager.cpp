@@ -1,0 +1,502 @@
+#include "singletone_manager.h"
+
+#include "datadef_database.h"
+#include "datadef_files.h"
+
+#include <brimel_generics.h>
+#include <gen_services.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <dlfcn.h>
+
+namespace KVX4DataDef {
+
+using DatadefFiles::lessIgnoringCase;
+using DatadefFiles::logLine;
+using DatadefFiles::readTextMap;
+using DatadefFiles::sortIgnoringCase;
+using DatadefFiles::writeAtomically;
+
+namespace {
+
+// The folder of this library, when it can be found.
+QString libraryFolder()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
+}
+
+// The rule kinds a SaveKind covers.
+QList<int> kindsOfSave(int saveKind)
+{
+    switch (saveKind) {
+    case SaveClassification:
+        return {ClassificationRules};
+    case SaveSoldering:
+        return {SolderingRules};
+    case SaveDprs:
+        return {ComponentRules, FiducialRules, RestrictionRules, TestpointRules, HoleRules, IgnoreRules, LabelRules};
+    default:
+        return {};
+    }
+}
+
+QString initialDataRoot()
+{
+    const QByteArray fromEnvironment = qgetenv("KVX4_DATA_DIR");
+    if (!fromEnvironment.isEmpty())
+        return QString::fromLocal8Bit(fromEnvironment);
+    return SingleToneManager::bundledDataRoot();
+}
+
+} // namespace
+
+SingleToneManager::SingleToneManager(const QString& dataRoot)
+{
+    if (!dataRoot.isEmpty())
+        setDataRoot(dataRoot);
+}
+
+SingleToneManager::SingleToneManager(const QString& dataRoot, bool processInstance)
+    : mProcessInstance(processInstance)
+{
+    if (!dataRoot.isEmpty())
+        setDataRoot(dataRoot);
+}
+
+SingleToneManager::~SingleToneManager() = default;
+
+SingleToneManager* SingleToneManager::GetInstance()
+{
+    static SingleToneManager instance(initialDataRoot(), true);
+    return &instance;
+}
+
+QString SingleToneManager::bundledDataRoot()
+{
+    const QString source = QStringLiteral(KVX4_BUNDLED_DATA_DIR);
+    const QString folder = libraryFolder();
+    const QString buildFolder = QFileInfo(QStringLiteral(KVX4_BUILD_LIBRARY_DIR)).canonicalFilePath();
+    if (!folder.isEmpty() && folder == buildFolder && QFileInfo(source).isDir())
+        return source;
+    if (!folder.isEmpty()) {
+        const QString besideLibrary = QDir::cleanPath(QDir(folder).filePath(QStringLiteral(KVX4_DATA_DIR_FROM_LIB)));
+        if (QFileInfo(besideLibrary).isDir())
+            return besideLibrary;
+    }
+    const QString installed = QStringLiteral(KVX4_INSTALLED_DATA_DIR);
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return source;
+}
+
+QString SingleToneManager::getLangDataPath()
+{
+    return GetInstance()->langDataPath();
+}
+
+bool SingleToneManager::isValidSupplierName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool SingleToneManager::checkSupplierName(const QString& supplier, const char* operation) const
+{
+    if (isValidSupplierName(supplier))
+        return true;
+    QString shown = supplier;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    logLine(QStringLiteral("%1: supplier name \"%2\" refused").arg(QLatin1String(operation), shown));
+    return false;
+}
+
+int SingleToneManager::setDataRoot(const QString& path)
+{
+    mSuppliers.clear();
+    mSupplierNames.clear();
+    mActiveSupplier.clear();
+    mPackageTypes.clear();
+    mColumnNames.clear();
+    mDisplayNames.clear();
+    mLastResults.clear();
+    mLastTestKind = UnknownRuleType;
+    mLastTestDesign.clear();
+    mDataRoot.clear();
+
+    int status = StatusOk;
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        logLine(QStringLiteral("data root \"%1\" is not a folder; no supplier data").arg(path));
+        status = StatusNoDataRoot;
+    } else {
+        mDataRoot = QDir(path).absolutePath();
+        scanSuppliers();
+        loadPackageTypes();
+        loadColumnNames();
+    }
+    if (mProcessInstance)
+        loadLanguageData();
+    return status;
+}
+
+QString SingleToneManager::langDataPath() const
+{
+    return mDataRoot.isEmpty() ? QString() : mDataRoot + QStringLiteral("/lang");
+}
+
+void SingleToneManager::scanSuppliers()
+{
+    const QDir folder(mDataRoot + QStringLiteral("/suppliers"));
+    const QStringList names = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!isValidSupplierName(name)) {
+            logLine(QStringLiteral("%1: folder name is not a supplier name; skipped").arg(folder.filePath(name)));
+            continue;
+        }
+        addSupplier(name);
+    }
+}
+
+void SingleToneManager::loadPackageTypes()
+{
+    readTextMap(mDataRoot + QStringLiteral("/package_types.json"), "kvx4-package-types", "descriptions",
+                &mPackageTypes);
+}
+
+void SingleToneManager::loadColumnNames()
+{
+    readTextMap(langDataPath() + QStringLiteral("/all/qbx/display_names/columns.json"), "kvx4-display-names",
+                "names", &mColumnNames);
+}
+
+void SingleToneManager::loadLanguageData()
+{
+    const QString catalogue = langDataPath() + QStringLiteral("/messages.txt");
+    if (!mDataRoot.isEmpty() && QFileInfo(catalogue).isFile()) {
+        if (gen__nls_load_catalogue(catalogue))
+            mCatalogueLoaded = true;
+        else
+            logLine(QStringLiteral("%1: message catalogue cannot be read").arg(catalogue));
+    } else if (mCatalogueLoaded) {
+        gen__nls_load_catalogue(QString());
+        mCatalogueLoaded = false;
+    }
+}
+
+// ---- suppliers
+
+SingleToneManager::SupplierData* SingleToneManager::supplierData(const QString& supplier) const
+{
+    const auto found = mSuppliers.find(supplier);
+    return found == mSuppliers.end() ? nullptr : found->second.get();
+}
+
+SingleToneManager::SupplierData* SingleToneManager::addSupplier(const QString& supplier)
+{
+    auto data = std::make_unique<SupplierData>();
+    data->definition.name = supplier;
+    data->definition.folder = mDataRoot + QStringLiteral("/suppliers/") + supplier;
+    SupplierData* result = data.get();
+    mSuppliers[supplier] = std::move(data);
+    mSupplierNames.insert(std::lower_bound(mSupplierNames.begin(), mSupplierNames.end(), supplier, lessIgnoringCase),
+                          supplier);
+    return result;
+}
+
+bool SingleToneManager::isSupplierDefined(const QString& supplier) const
+{
+    return supplierData(supplier) != nullptr;
+}
+
+QStringList SingleToneManager::getSupplierNames(int /*selection*/) const
+{
+    return mSupplierNames;
+}
+
+const SupplierDefinition* SingleToneManager::getSupplierDefinition(const QString& supplier) const
+{
+    const SupplierData* data = supplierData(supplier);
+    return data ? &data->definition : nullptr;
+}
+
+QString SingleToneManager::getActiveSupplierName() const
+{
+    if (!mActiveSupplier.isEmpty() && isSupplierDefined(mActiveSupplier))
+        return mActiveSupplier;
+    return mSupplierNames.value(0);
+}
+
+int SingleToneManager::setActiveSupplierName(const QString& supplier)
+{
+    if (!checkSupplierName(supplier, "setActiveSupplierName"))
+        return StatusInvalidSupplierName;
+    if (!isSupplierDefined(supplier)) {
+        logLine(QStringLiteral("setActiveSupplierName: unknown supplier \"%1\"").arg(supplier));
+        return StatusUnknownSupplier;
+    }
+    mActiveSupplier = supplier;
+    return StatusOk;
+}
+
+// ---- rule sets
+
+QString SingleToneManager::getSupplierFilePath(const QString& supplier, int kind) const
+{
+    if (mDataRoot.isEmpty() || !isValidSupplierName(supplier) || kind < 0 || kind > SolderingRules)
+        return QString();
+    const QString folder = mDataRoot + QStringLiteral("/suppliers/") + supplier;
+    if (kind == ClassificationRules)
+        return folder + QStringLiteral("/classification.json");
+    if (kind == SolderingRules)
+        return folder + QStringLiteral("/soldering.json");
+    return folder + QStringLiteral("/dprs/") + Database::dprsType2Name(static_cast<RuleType>(kind))
+        + QStringLiteral(".json");
+}
+
+BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, int kind)
+{
+    RuleSetSlot& slot = data.ruleSets[static_cast<size_t>(kind)];
+    if (slot.loaded)
+        return slot.ruleSet.get();
+    slot.loaded = true;
+    const QString path = getSupplierFilePath(data.definition.name, kind);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return nullptr;
+    QString error;
+    slot.ruleSet = BrimelGenerics::RuleSetJson::read(path, &error);
+    if (!slot.ruleSet)
+        logLine(QStringLiteral("%1; the rule set is left out").arg(error));
+    return slot.ruleSet.get();
+}
+
+BrimelGenerics::LeadRulesSet* SingleToneManager::getRuleSet(const QString& supplier, RuleType kind)
+{
+    if (!checkSupplierName(supplier, "getRuleSet"))
+        return nullptr;
+    if (kind < 0 || kind > SolderingRules) {
+        logLine(QStringLiteral("getRuleSet: unknown rule kind %1").arg(static_cast<int>(kind)));
+        return nullptr;
+    }
+    SupplierData* data = supplierData(supplier);
+    return data ? loadSlot(*data, kind) : nullptr;
+}
+
+BrimelGenerics::LeadRulesSet* SingleToneManager::getClassificationRuleSet(const QString& supplier)
+{
+    return getRuleSet(supplier, ClassificationRules);
+}
+
+BrimelGenerics::LeadRulesSet* SingleToneManager::getSolderingRuleSet(const QString& supplier)
+{
+    return getRuleSet(supplier, SolderingRules);
+}
+
+BrimelGenerics::LeadRulesSet* SingleToneManager::getDprsRuleSet(RuleType type, const QString& supplier)
+{
+    if (type < ComponentRules || type > LabelRules) {
+        logLine(QStringLiteral("getDprsRuleSet: %1 is not a DPRS rule type").arg(static_cast<int>(type)));
+        return nullptr;
+    }
+    return getRuleSet(supplier, type);
+}
+
+int SingleToneManager::writeSlot(SupplierData& supplier, int kind)
+{
+    RuleSetSlot& slot = supplier.ruleSets[static_cast<size_t>(kind)];
+    if (!slot.ruleSet)
+        return StatusNoRuleSet;
+    const QString path = getSupplierFilePath(supplier.definition.name, kind);
+    const QString folder = QFileInfo(path).path();
+    if (!QDir().mkpath(folder)) {
+        logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
+        return StatusWriteFailed;
+    }
+    QString error;
+    const QByteArray data = BrimelGenerics::RuleSetJson::toJson(*slot.ruleSet, &error);
+    if (data.isNull()) {
+        logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, error));
+        return StatusWriteFailed;
+    }
+    if (!writeAtomically(path, data, &error)) {
+        logLine(QStringLiteral("the rule set is not stored: %1").arg(error));
+        return StatusWriteFailed;
+    }
+    slot.pending = false;
+    return StatusOk;
+}
+
+int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind)
+{
+    std::unique_ptr<BrimelGenerics::LeadRulesSet> owned(ruleSet);
+    if (!checkSupplierName(supplier, "storeRuleSet"))
+        return StatusInvalidSupplierName;
+    if (kind < 0 || kind > SolderingRules) {
+        logLine(QStringLiteral("storeRuleSet: unknown rule kind %1 for supplier \"%2\"").arg(kind).arg(supplier));
+        return StatusUnknownRuleType;
+    }
+    if (!owned) {
+        logLine(QStringLiteral("storeRuleSet: no rule set given for supplier \"%1\"").arg(supplier));
+        return StatusInvalidArgument;
+    }
+    if (mDataRoot.isEmpty()) {
+        logLine(QStringLiteral("storeRuleSet: no data root; supplier \"%1\" is not stored").arg(supplier));
+        return StatusNoDataRoot;
+    }
+    SupplierData* data = supplierData(supplier);
+    if (!data)
+        data = addSupplier(supplier);
+    RuleSetSlot& slot = data->ruleSets[static_cast<size_t>(kind)];
+    slot.ruleSet = std::move(owned);
+    slot.loaded = true;
+    slot.pending = true;
+    return writeSlot(*data, kind);
+}
+
+int SingleToneManager::saveSupplierData(const QString& supplier, int kind)
+{
+    if (!checkSupplierName(supplier, "saveSupplierData"))
+        return StatusInvalidSupplierName;
+    SupplierData* data = supplierData(supplier);
+    if (!data) {
+        logLine(QStringLiteral("saveSupplierData: unknown supplier \"%1\"").arg(supplier));
+        return StatusUnknownSupplier;
+    }
+    const QList<int> kinds = kindsOfSave(kind);
+    if (kinds.isEmpty()) {
+        logLine(QStringLiteral("saveSupplierData: unknown kind %1 for supplier \"%2\"").arg(kind).arg(supplier));
+        return StatusUnknownRuleType;
+    }
+    int status = StatusOk;
+    for (int k : kinds) {
+        if (!data->ruleSets[static_cast<size_t>(k)].pending)
+            continue;
+        const int written = writeSlot(*data, k);
+        if (status == StatusOk)
+            status = written;
+    }
+    return status;
+}
+
+int SingleToneManager::removeSupplierData(const QString& supplier)
+{
+    if (!checkSupplierName(supplier, "removeSupplierData"))
+        return StatusInvalidSupplierName;
+    SupplierData* data = supplierData(supplier);
+    if (!data) {
+        logLine(QStringLiteral("removeSupplierData: unknown supplier \"%1\"").arg(supplier));
+        return StatusUnknownSupplier;
+    }
+    for (size_t kind = 0; kind < data->ruleSets.size(); ++kind) {
+        RuleSetSlot& slot = data->ruleSets[kind];
+        if (slot.pending)
+            logLine(QStringLiteral("removeSupplierData: unsaved rule set %1 dropped")
+                        .arg(getSupplierFilePath(supplier, static_cast<int>(kind))));
+        slot = RuleSetSlot();
+    }
+    return StatusOk;
+}
+
+bool SingleToneManager::hasPendingData(const QString& supplier) const
+{
+    const SupplierData* data = supplierData(supplier);
+    if (!data)
+        return false;
+    return std::any_of(data->ruleSets.begin(), data->ruleSets.end(), [](const RuleSetSlot& s) { return s.pending; });
+}
+
+// ---- paths and values
+
+int SingleToneManager::getSuppliersFolder(QString& folder) const
+{
+    if (mDataRoot.isEmpty()) {
+        logLine(QStringLiteral("getSuppliersFolder: no data root"));
+        return StatusNoDataRoot;
+    }
+    folder = mDataRoot + QStringLiteral("/suppliers");
+    return StatusOk;
+}
+
+void SingleToneManager::rewriteValueList(QStringList& values) const
+{
+    QStringList rewritten;
+    rewritten.reserve(values.size());
+    for (const QString& value : values) {
+        const QString trimmed = value.trimmed();
+        if (!trimmed.isEmpty())
+            rewritten.append(trimmed);
+    }
+    values = rewritten;
+}
+
+int SingleToneManager::getPackageTypeValues(QStringList& values, const QString& supplier)
+{
+    values.clear();
+    if (!checkSupplierName(supplier, "getPackageTypeValues"))
+        return StatusInvalidSupplierName;
+    if (!isSupplierDefined(supplier)) {
+        logLine(QStringLiteral("getPackageTypeValues: unknown supplier \"%1\"").arg(supplier));
+        return StatusUnknownSupplier;
+    }
+    const BrimelGenerics::LeadRulesSet* ruleSet = getClassificationRuleSet(supplier);
+    if (!ruleSet)
+        return StatusNoRuleSet;
+    for (const QString& tableName : ruleSet->getAllNames()) {
+        const BrimelGenerics::LeadRuleTable* table = ruleSet->getLeadRuleTable(tableName);
+        for (int i = 0; table && i < table->getRuleCount(); ++i) {
+            const BrimelGenerics::LeadRule* rule = table->getRule(i);
+            if (rule && rule->getName().compare(QLatin1String("Alias"), Qt::CaseInsensitive) == 0) {
+                const QString value = rule->getStrValue().trimmed();
+                if (!value.isEmpty())
+                    values.append(value);
+            }
+        }
+    }
+    sortIgnoringCase(values);
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return StatusOk;
+}
+
+QString SingleToneManager::getPackageTypeDescription(const QString& name) const
+{
+    return mPackageTypes.value(name, name);
+}
+
+QString SingleToneManager::languageDisplayName(const QString& prefix, const QString& code) const
+{
+    if (mDataRoot.isEmpty() || !isValidSupplierName(prefix + code))
+        return code;
+    const QString key = prefix + code;
+    const auto cached = mDisplayNames.constFind(key);
+    if (cached != mDisplayNames.constEnd())
+        return cached.value();
+    QString text;
+    QString name = code;
+    if (BrimelGenerics::UtilHelpers::readTextFile(
+            langDataPath() + QStringLiteral("/all/qbx/display_names/") + key + QStringLiteral(".str"), text)) {
+        const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!firstLine.isEmpty())
+            name = firstLine;
+    }
+    mDisplayNames.insert(key, name);
+    return name;
+}
+
+QString SingleToneManager::columnDisplayName(const QString& column) const
+{
+    return mColumnNames.value(column, column);
+}
+
+} // namespace KVX4DataDef

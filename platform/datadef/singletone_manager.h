@@ -1,0 +1,194 @@
+#pragma once
+// SingleToneManager: the file-backed data-definition service over one data root.
+#include "datadef_design.h"
+#include "datadef_types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace BrimelGenerics {
+class LeadRulesSet;
+}
+
+namespace KVX4DataDef {
+
+// What the service knows of a supplier.
+struct SupplierDefinition
+{
+    QString name;
+    QString folder; // <root>/suppliers/<name>
+};
+
+// The data-definition service: the suppliers of a data root, their rule sets per rule kind, storing,
+// the package-type descriptions, the designs the tests run against and the results of the last test.
+//
+// Data root layout:
+//   suppliers/<Supplier>/classification.json, soldering.json, dprs/<TypeName>.json
+//   lang/ (language data; lang/messages.txt is loaded as the message catalogue when present)
+//   package_types.json, designs/<name>.json
+//
+// Rule sets are read on first request and kept. A file that cannot be read or parsed is logged (file
+// and position) and that rule kind of that supplier is absent (null); the file is left as it is.
+//
+// Ownership: a rule set handed out by getClassificationRuleSet, getSolderingRuleSet, getDprsRuleSet or
+// getRuleSet stays owned by the service. It is valid until that kind of that supplier is stored again,
+// or removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes ownership of the set it
+// is given, also when it refuses it.
+//
+// Supplier names are refused (log line, non-zero status or null, nothing read or written) when empty,
+// "." or "..", or when they contain "/", "\" or a control character.
+//
+// Rule kinds: RuleType 0-6 DPRS, 7 classification, 8 soldering. saveSupplierData takes a SaveKind
+// (6 classification, 7 DPRS, 8 soldering).
+class SingleToneManager
+{
+public:
+    // A service over `dataRoot`; an empty path gives a service without data (no suppliers).
+    explicit SingleToneManager(const QString& dataRoot = QString());
+    ~SingleToneManager();
+    SingleToneManager(const SingleToneManager&) = delete;
+    SingleToneManager& operator=(const SingleToneManager&) = delete;
+
+    // The one service object of the process, opened on first use over KVX4_DATA_DIR when set, else
+    // over bundledDataRoot().
+    static SingleToneManager* GetInstance();
+    // The sample data root shipped with the library (the source tree's data/ when run from the build tree).
+    static QString bundledDataRoot();
+    // The language-data folder of GetInstance() (<root>/lang).
+    static QString getLangDataPath();
+    static bool isValidSupplierName(const QString& name);
+
+    // Switches to another data root: forgets every loaded rule set, pending store and test result,
+    // lists the suppliers, and (for GetInstance()) loads <root>/lang/messages.txt as the message
+    // catalogue when it exists. 0 on success; StatusNoDataRoot (and a log line) when the folder does not exist, in which
+    // case the service has no data.
+    int setDataRoot(const QString& path);
+    const QString& getDataRoot() const { return mDataRoot; }
+    // <root>/lang; empty without a data root.
+    QString langDataPath() const;
+
+    // ---- suppliers (names compared case-sensitively, listed sorted ignoring case)
+    bool isSupplierDefined(const QString& supplier) const;
+    // All supplier names; `selection` is accepted for the host's calls (1) and selects nothing else.
+    QStringList getSupplierNames(int selection = 1) const;
+    // Null for an unknown or refused name. Owned by the service; valid until setDataRoot.
+    const SupplierDefinition* getSupplierDefinition(const QString& supplier) const;
+    // The supplier the host made active; the first supplier until it sets one.
+    QString getActiveSupplierName() const;
+    // 0, or a non-zero status for a refused or unknown name (the active supplier stays).
+    int setActiveSupplierName(const QString& supplier);
+
+    // ---- rule sets (null when the supplier has none of that kind, or it could not be read)
+    BrimelGenerics::LeadRulesSet* getClassificationRuleSet(const QString& supplier);
+    BrimelGenerics::LeadRulesSet* getSolderingRuleSet(const QString& supplier);
+    BrimelGenerics::LeadRulesSet* getDprsRuleSet(RuleType type, const QString& supplier);
+    BrimelGenerics::LeadRulesSet* getRuleSet(const QString& supplier, RuleType kind);
+
+    // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's rule set of `kind`
+    // (RuleType 0-8) and writes it at once, atomically. A valid name that is not a supplier yet becomes
+    // one (its folder is created). 0 when written. When the write fails the set is still the one handed
+    // out, marked pending, the old file stays intact and a non-zero status is returned (log line).
+    int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
+    // Writes the supplier's pending rule sets of a SaveKind. 0 when everything of that kind is stored;
+    // non-zero (log line naming the file) for a failed write, an unknown supplier or kind.
+    int saveSupplierData(const QString& supplier, int kind);
+    // Forgets the supplier's loaded rule sets (read again from the files on next request); the files
+    // are not touched. Pending rule sets that were never written are dropped with a log line.
+    int removeSupplierData(const QString& supplier);
+    // Whether a rule set of the supplier waits to be written.
+    bool hasPendingData(const QString& supplier) const;
+
+    // ---- paths
+    // <root>/suppliers into `folder`; 0, or StatusNoDataRoot without a data root.
+    int getSuppliersFolder(QString& folder) const;
+    // The file of a supplier's rule kind; empty for a refused name, an unknown kind or no data root.
+    QString getSupplierFilePath(const QString& supplier, int kind) const;
+
+    // ---- values for display
+    // Trims every entry and drops empty ones; numbers and texts are otherwise kept as they are.
+    void rewriteValueList(QStringList& values) const;
+    // The "Alias" rule values of the supplier's classification rule set, sorted ignoring case, each
+    // once. 0; non-zero (empty list) for an unknown supplier or one without classification rules.
+    int getPackageTypeValues(QStringList& values, const QString& supplier);
+    // The description of a package type (condition name) from package_types.json; the name itself when
+    // none is known.
+    QString getPackageTypeDescription(const QString& name) const;
+
+    // ---- tests (results kept until the next run)
+    // The design the tests run against: `text` itself when given, else the default design (the first
+    // design name, sorted ignoring case; empty when there is none).
+    QString getTestArgument(const QString& text) const;
+    // Names of designs/<name>.json, sorted ignoring case.
+    QStringList getDesignNames() const;
+    // Classifies every component of the design with the supplier's classification rules (first matching
+    // condition by priority). One result per component; an empty condition where none matched.
+    int runPackageTypeTest(const QString& supplier, const QString& design);
+    // Matches the board items of a design (empty: the default design) against the supplier's DPRS rules
+    // of a type (named as Database::dprsType2Name gives): every item gets the first rule, by priority,
+    // that matches it. Only matched items give results.
+    int runDprsTest(const QString& supplier, const QString& typeName, const QString& design = QString());
+    // Every item of the design that the one rule of `condition` matches.
+    int runDprsConditionTest(const QString& supplier, const QString& typeName, const QString& condition,
+                             const QString& design = QString());
+    const QList<TestResult>& lastTestResults() const { return mLastResults; }
+    // The rule kind of the last test run (ClassificationRules or a DPRS type); UnknownRuleType before
+    // any run or after a failed one.
+    RuleType lastTestKind() const { return mLastTestKind; }
+    const QString& lastTestDesign() const { return mLastTestDesign; }
+
+    // ---- language data
+    // The first line of <lang>/all/qbx/display_names/<prefix><code>.str; the code itself when there is
+    // no such file (or the code could not be a file name).
+    QString languageDisplayName(const QString& prefix, const QString& code) const;
+    // The header text of a column (<lang>/all/qbx/display_names/columns.json); the name when unknown.
+    QString columnDisplayName(const QString& column) const;
+
+private:
+    // The process instance (GetInstance) also loads the message catalogue of its data root.
+    SingleToneManager(const QString& dataRoot, bool processInstance);
+
+    struct RuleSetSlot
+    {
+        std::unique_ptr<BrimelGenerics::LeadRulesSet> ruleSet;
+        bool loaded = false;
+        bool pending = false;
+    };
+    struct SupplierData
+    {
+        SupplierDefinition definition;
+        std::array<RuleSetSlot, 9> ruleSets;
+    };
+
+    SupplierData* supplierData(const QString& supplier) const;
+    SupplierData* addSupplier(const QString& supplier);
+    BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
+    int writeSlot(SupplierData& supplier, int kind);
+    bool checkSupplierName(const QString& supplier, const char* operation) const;
+    void scanSuppliers();
+    void loadPackageTypes();
+    void loadLanguageData();
+    void loadColumnNames();
+    std::unique_ptr<Design> loadDesign(const QString& argument, int* status) const;
+    int runDprs(const QString& supplier, const QString& typeName, const QString& condition, bool oneRule,
+                const QString& design);
+    void startTest();
+
+    QString mDataRoot;
+    std::map<QString, std::unique_ptr<SupplierData>> mSuppliers;
+    QStringList mSupplierNames; // sorted ignoring case
+    QString mActiveSupplier;
+    QHash<QString, QString> mPackageTypes;
+    QHash<QString, QString> mColumnNames;
+    mutable QHash<QString, QString> mDisplayNames; // prefix + code -> display name
+    QList<TestResult> mLastResults;
+    RuleType mLastTestKind = UnknownRuleType;
+    QString mLastTestDesign;
+    bool mProcessInstance = false;
+    bool mCatalogueLoaded = false;
+};
+
+} // namespace KVX4DataDef
