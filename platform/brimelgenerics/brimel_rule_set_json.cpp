@@ -1,11 +1,11 @@
 #include "brimel_rule_set_json.h"
+#include "brimel_util_helpers.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QSet>
 #include <cmath>
 #include <limits>
@@ -532,22 +532,7 @@ bool RuleSetJson::write(const LeadRulesSet& ruleSet, const QString& path, QStrin
         setError(error, QStringLiteral("%1: not written: %2").arg(path, problem));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("%1: cannot open for writing: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        setError(error, QStringLiteral("%1: cannot write: %2").arg(path, reason));
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("%1: cannot save: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return UtilHelpers::writeFileAtomically(path, data, error);
 }
 
 } // namespace BrimelGenerics

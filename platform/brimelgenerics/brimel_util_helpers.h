@@ -1,5 +1,6 @@
 #pragma once
 // Small file helpers.
+#include <QByteArray>
 #include <QString>
 
 namespace BrimelGenerics {
@@ -10,6 +11,10 @@ public:
     // Reads a UTF-8 text file into `text`, trimmed of leading and trailing white space. False when
     // the file cannot be read; `text` is then left unchanged.
     static bool readTextFile(const QString& path, QString& text);
+    // Writes `data` to `path` through a QSaveFile: the file holds the old content or the new one. The
+    // file is unbuffered so that a short write (file-size limit, full disk) is seen before the commit;
+    // a buffered QSaveFile can commit a cut-off file then. False with `error` set on failure.
+    static bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error);
 };
 
 } // namespace BrimelGenerics

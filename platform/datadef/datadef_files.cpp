@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace KVX4DataDef {
@@ -85,37 +84,6 @@ bool readTextMap(const QString& path, const char* format, const char* key, QHash
             return false;
         }
         map->insert(it.key(), it.value().toString());
-    }
-    return true;
-}
-
-// Writes `data` to `path` through a QSaveFile: the file holds the old content or the new one. The file
-// is unbuffered so that a short write (file-size limit, full disk) is seen before the commit; a
-// buffered QSaveFile can commit a cut-off file in that case.
-bool writeAtomically(const QString& path, const QByteArray& data, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("%1: cannot open for writing: %2").arg(path, file.errorString());
-        return false;
-    }
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 chunk = file.write(data.constData() + written, data.size() - written);
-        if (chunk <= 0) {
-            *error = QStringLiteral("%1: cannot write (%2 of %3 bytes written): %4")
-                         .arg(path)
-                         .arg(written)
-                         .arg(data.size())
-                         .arg(file.errorString());
-            file.cancelWriting();
-            return false;
-        }
-        written += chunk;
-    }
-    if (!file.commit()) {
-        *error = QStringLiteral("%1: cannot save: %2").arg(path, file.errorString());
-        return false;
     }
     return true;
 }

@@ -24,8 +24,6 @@ QString positionText(const QByteArray& data, int offset);
 bool readTextMap(const QString& path, const char* format, const char* key, QHash<QString, QString>* map);
 
 // Writes `data` to `path` through a QSaveFile, so the file holds the old content or the new one; false
-// with `*error` naming the file otherwise.
-bool writeAtomically(const QString& path, const QByteArray& data, QString* error);
 
 } // namespace DatadefFiles
 } // namespace KVX4DataDef

@@ -17,7 +17,6 @@ using DatadefFiles::lessIgnoringCase;
 using DatadefFiles::logLine;
 using DatadefFiles::readTextMap;
 using DatadefFiles::sortIgnoringCase;
-using DatadefFiles::writeAtomically;
 
 namespace {
 
@@ -330,7 +329,7 @@ int SingleToneManager::writeSlot(SupplierData& supplier, int kind)
         logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, error));
         return StatusWriteFailed;
     }
-    if (!writeAtomically(path, data, &error)) {
+    if (!BrimelGenerics::UtilHelpers::writeFileAtomically(path, data, &error)) {
         logLine(QStringLiteral("the rule set is not stored: %1").arg(error));
         return StatusWriteFailed;
     }

@@ -1,0 +1,148 @@
+#include "filterproxymodel.h"
+
+#include "filtervalueorder.h"
+
+#include <algorithm>
+
+FilterProxyModel::FilterProxyModel(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+    connect(this, &QSortFilterProxyModel::filterCaseSensitivityChanged, this, [this] {
+        rebuildKeys();
+        if (!mColumnFilters.isEmpty())
+            invalidate();
+    });
+}
+
+FilterProxyModel::~FilterProxyModel() = default;
+
+void FilterProxyModel::setModel(QAbstractItemModel* model)
+{
+    setSourceModel(model);
+}
+
+QAbstractItemModel* FilterProxyModel::getSourceModel() const
+{
+    return sourceModel();
+}
+
+void FilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    mColumnFilters.clear();
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+QString FilterProxyModel::filterKey(const QString& text) const
+{
+    return filterCaseSensitivity() == Qt::CaseSensitive ? text : text.toCaseFolded();
+}
+
+void FilterProxyModel::rebuildKeys()
+{
+    for (ColumnFilter& filter : mColumnFilters) {
+        filter.keys.clear();
+        for (const QString& item : qAsConst(filter.items))
+            filter.keys.insert(filterKey(item));
+    }
+}
+
+void FilterProxyModel::filterableItemList(int column, QStringList& list) const
+{
+    list.clear();
+    const QAbstractItemModel* model = sourceModel();
+    if (!model || column < 0 || column >= model->columnCount())
+        return;
+    QSet<QString> seen;
+    const int rows = model->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (!passesColumnFilters(row, QModelIndex(), column)
+            || !QSortFilterProxyModel::filterAcceptsRow(row, QModelIndex()))
+            continue;
+        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+        const QString key = filterKey(text);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        list.append(text);
+    }
+    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+        return FilterValueOrder::compareTexts(a, b) < 0;
+    });
+}
+
+void FilterProxyModel::setColumnFilter(int column, const QStringList& selected)
+{
+    if (column < 0)
+        return;
+    auto it = mColumnFilters.constFind(column);
+    if (it != mColumnFilters.constEnd() && it->items == selected)
+        return;
+    ColumnFilter filter;
+    filter.items = selected;
+    for (const QString& item : selected)
+        filter.keys.insert(filterKey(item));
+    mColumnFilters.insert(column, filter);
+    invalidate();
+}
+
+void FilterProxyModel::resetColumnFilter(int column)
+{
+    if (mColumnFilters.remove(column) > 0)
+        invalidate();
+}
+
+void FilterProxyModel::resetAllColumnFilters()
+{
+    if (mColumnFilters.isEmpty())
+        return;
+    mColumnFilters.clear();
+    invalidate();
+}
+
+bool FilterProxyModel::filtersExist() const
+{
+    return !mColumnFilters.isEmpty();
+}
+
+bool FilterProxyModel::hasColumnFilter(int column) const
+{
+    return mColumnFilters.contains(column);
+}
+
+QStringList FilterProxyModel::columnFilter(int column) const
+{
+    return mColumnFilters.value(column).items;
+}
+
+QList<int> FilterProxyModel::filteredColumns() const
+{
+    return mColumnFilters.keys();
+}
+
+bool FilterProxyModel::passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const
+{
+    const QAbstractItemModel* model = sourceModel();
+    if (!model || mColumnFilters.isEmpty())
+        return true;
+    const int columns = model->columnCount(sourceParent);
+    for (auto it = mColumnFilters.constBegin(); it != mColumnFilters.constEnd(); ++it) {
+        const int column = it.key();
+        if (column == skipColumn || column >= columns)
+            continue;
+        const QString text = model->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
+        if (!it->keys.contains(filterKey(text)))
+            return false;
+    }
+    return true;
+}
+
+bool FilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    return passesColumnFilters(sourceRow, sourceParent, -1)
+        && QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+bool FilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return FilterValueOrder::compareValues(left.data(sortRole()), right.data(sortRole())) < 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <QMap>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+// Sort/filter proxy with one value filter per column: a column filter keeps the rows whose display
+// text in that column is one of the selected texts (compared with the proxy's filter case
+// sensitivity). Sorting puts numbers in numeric order and texts in natural order, ignoring case.
+// Only columns with an active filter are looked at when a row is tested.
+class FilterProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit FilterProxyModel(QObject* parent = nullptr);
+    ~FilterProxyModel() override;
+
+    // Makes the model the proxy's source; column filters of an earlier source are dropped.
+    virtual void setModel(QAbstractItemModel* model);
+    virtual QAbstractItemModel* getSourceModel() const;
+
+    // Fills list with the distinct display texts of the column among the source rows that pass every
+    // other column's filter, in natural order; an empty cell gives the entry "".
+    virtual void filterableItemList(int column, QStringList& list) const;
+    // From now on only rows whose text in the column is among selected pass (none when it is empty).
+    virtual void setColumnFilter(int column, const QStringList& selected);
+    virtual void resetColumnFilter(int column);
+    virtual void resetAllColumnFilters();
+    virtual bool filtersExist() const;
+
+    bool hasColumnFilter(int column) const;
+    // The texts the column is filtered to, as they were set; empty when it has no filter.
+    QStringList columnFilter(int column) const;
+    QList<int> filteredColumns() const;
+
+    void setSourceModel(QAbstractItemModel* sourceModel) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    struct ColumnFilter
+    {
+        QStringList items;
+        QSet<QString> keys;
+    };
+
+    QString filterKey(const QString& text) const;
+    void rebuildKeys();
+    bool passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const;
+
+    QMap<int, ColumnFilter> mColumnFilters;
+};
