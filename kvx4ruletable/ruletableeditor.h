@@ -15,6 +15,7 @@ Q_DECLARE_INTERFACE(BrimelGenerics::UnitsSensitiveEntity_Interface, "UnitsSensit
 
 namespace KVX4RuleTable {
 
+class EditorBehaviour;
 class RuleFilter;
 class RuleTableManager;
 class RuleTableModel;
@@ -27,6 +28,8 @@ class KVX4RULETABLE_EXPORT RuleTableEditor : public QWidget, public BrimelGeneri
 {
     Q_OBJECT
     Q_INTERFACES(BrimelGenerics::UnitsSensitiveEntity_Interface)
+    // The behaviour the concrete editors share reads and writes the base fields.
+    friend class EditorBehaviour;
 
 public:
     explicit RuleTableEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

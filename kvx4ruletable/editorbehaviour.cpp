@@ -1,0 +1,333 @@
+#include "editorbehaviour.h"
+
+#include "error_reports.h"
+#include "ruletableeditor.h"
+#include "ruletableitemdelegate.h"
+#include "ruletablemanager.h"
+#include "ruletablemodel.h"
+#include "ruletablesortfilterproxymodel.h"
+#include "ruletableview.h"
+
+#include <QAbstractProxyModel>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+namespace KVX4RuleTable {
+
+EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants)
+    : mEditor(editor)
+    , mConstants(constants)
+{
+}
+
+EditorBehaviour::~EditorBehaviour() = default;
+
+// ---- close and page change
+
+void EditorBehaviour::closeWindow(QCloseEvent* event)
+{
+    runInErrorHandler([&] { saveOnExit(event); });
+}
+
+bool EditorBehaviour::saveOnExit(QCloseEvent* event)
+{
+    const QStringList names = KVX4DataDef::SingleToneManager::GetInstance()->getSupplierNames(1);
+    if (names.isEmpty())
+        return true;
+
+    bool asked = false;
+    bool result = true;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    for (const QString& supplier : names) {
+        if (!hasChanges(supplier))
+            continue;
+        if (!asked)
+            answer = throwSaveDiscardCancelMessage(asked);
+        if (answer == QMessageBox::Cancel) {
+            if (event)
+                event->ignore();
+            result = false;
+        } else if (answer == QMessageBox::Apply) {
+            try {
+                applySupplier(supplier, true);
+            } catch (...) {
+                // Edits that could not be applied stay reachable: the window stays open.
+                if (event)
+                    event->ignore();
+                throw;
+            }
+        } else {
+            undo(supplier);
+        }
+    }
+    return result;
+}
+
+QMessageBox::StandardButton EditorBehaviour::throwSaveDiscardCancelMessage(bool& asked)
+{
+    const QString text =
+        QStringLiteral("%1\n%3")
+            .arg(gen__nls_message(mConstants.module, mConstants.questionNumber, "Changes have been made."))
+            .arg(gen__nls_message(mConstants.module, mConstants.questionNumber,
+                                  "Click 'Apply' to apply data before closing."));
+    const QMessageBox::StandardButton answer =
+        QMessageBox::warning(mEditor, QStringLiteral("Trelliset"), text,
+                             QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::NoButton);
+    QGuiApplication::restoreOverrideCursor();
+    asked = true;
+    return answer;
+}
+
+void EditorBehaviour::undo(const QString& supplier)
+{
+    discardSupplier(supplier);
+    // The supplier on show gets its stored table back at once.
+    if (supplier == currentSupplier())
+        reloadTable(supplier);
+}
+
+void EditorBehaviour::focusLost(int currentIndex)
+{
+    if (currentIndex == mConstants.ownPageIndex) {
+        ownPageShown();
+        return;
+    }
+    runInErrorHandler([&] { applyCurrentPage(); });
+}
+
+void EditorBehaviour::applyCurrentPage()
+{
+    const QString supplier = currentSupplier();
+    // No supplier on show: nothing to apply.
+    if (supplier.isEmpty() || !hasChanges(supplier))
+        return;
+    RuleTableView* currentView = mEditor->getCurrentView();
+    KVX4_CHECK(mConstants.module, currentView != NULL);
+    auto* model = qobject_cast<RuleTableModel*>(currentView->getSourceModel());
+    KVX4_CHECK(mConstants.module, model != NULL);
+    model->save(mEditor->getCurrentType(), false, supplier);
+    pageApplied(supplier);
+}
+
+// ---- suppliers
+
+void EditorBehaviour::onParentEditor_setSupplierRequest(const QString& supplier)
+{
+    runInErrorHandler([&] {
+        mEditor->clearAllFilters();
+        mEditor->mCurrentSupplier = supplier;
+        reloadTable(supplier);
+    });
+}
+
+void EditorBehaviour::saveSupplierRequestSlot(const QString& supplier)
+{
+    runInErrorHandler([&] {
+        if (mConstants.saveOnlyWhenChanged && !hasChanges(supplier))
+            return;
+        applySupplier(supplier, false);
+        const int status =
+            KVX4DataDef::SingleToneManager::GetInstance()->saveSupplierData(supplier, mConstants.saveKind);
+        KVX4_STATUS_CHECK(mConstants.module, status);
+        resetSupplierAsSaved(supplier);
+    });
+}
+
+// ---- units
+
+void EditorBehaviour::parentViewer_unitsChanged(gen_units_enum units)
+{
+    runInErrorHandler([&] { mEditor->setUnits(units == 0 ? UnitsEnum(0) : UnitsEnum(1)); });
+}
+
+void EditorBehaviour::setUnits(const UnitsEnum& units)
+{
+    mEditor->mUnits = units;
+    RuleTableView* currentView = mEditor->getCurrentView();
+    if (currentView || mConstants.unitsNeedView) {
+        KVX4_CHECK(mConstants.module, currentView != NULL);
+        if (QAbstractItemModel* proxy = currentView->model()) {
+            const int rows = proxy->rowCount();
+            const int columns = proxy->columnCount();
+            if (rows > 0 && columns > 0)
+                QMetaObject::invokeMethod(proxy, "dataChanged", Q_ARG(QModelIndex, proxy->index(0, 0)),
+                                          Q_ARG(QModelIndex, proxy->index(rows - 1, columns - 1)));
+            currentView->update();
+            setUnitsProvider(currentView, mEditor);
+        }
+    }
+    setUnitText(unitsName(units));
+}
+
+void EditorBehaviour::setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider)
+{
+    mUnitsProvider = provider;
+    if (!view)
+        return;
+    if (auto* delegate = qobject_cast<RuleTableItemDelegate*>(view->itemDelegate()))
+        delegate->setUnitsProvider(provider);
+
+    std::shared_ptr<RuleTableManager> mngr;
+    if (mConstants.lenientUnitsProvider) {
+        if (!view->model())
+            return;
+        auto* model = qobject_cast<RuleTableModel*>(view->getSourceModel());
+        if (!model)
+            return;
+        mngr = model->getRuleTableManager();
+        if (!KVX4_SOFT_CHECK(mConstants.module, mngr != 0))
+            return;
+    } else {
+        auto* model = qobject_cast<RuleTableModel*>(view->getSourceModel());
+        KVX4_CHECK(mConstants.module, model != NULL);
+        mngr = model->getRuleTableManager();
+        KVX4_CHECK(mConstants.module, mngr != NULL);
+    }
+    mngr->setUnitsProvider(provider);
+}
+
+void EditorBehaviour::setUnitText(const QString& text)
+{
+    if (!mUnitsLabel)
+        return;
+    mUnitsLabel->setText(QStringLiteral(" Units: %1    ").arg(text.isEmpty() ? QStringLiteral("Imperial") : text));
+}
+
+QString EditorBehaviour::unitsName(int units)
+{
+    if (units == 0)
+        return QStringLiteral("Imperial");
+    if (units == 1)
+        return QStringLiteral("Metric");
+    return QString::fromLatin1(
+        gen__brimel_get_Units_str(gen__brimel_get_str_units(BrimelGenerics::Units::enum2Name(units))));
+}
+
+// ---- filter line and column filters
+
+void EditorBehaviour::onFilterLineEdit_textChanged(const QString& text)
+{
+    RuleTableView* currentView = mEditor->getCurrentView();
+    if (!KVX4_SOFT_CHECK(mConstants.module, currentView != 0))
+        return;
+    currentView->setUpdatesEnabled(false);
+    RuleTableSortFilterProxyModel* proxyModel = currentProxy();
+    if (proxyModel) {
+        proxyModel->setFilterWords(text);
+        proxyModel->invalidate();
+    } else if (mConstants.filterLineChecksProxy) {
+        KVX4_SOFT_CHECK(mConstants.module, proxyModel != 0);
+    }
+    currentView->setUpdatesEnabled(true);
+    currentView->update();
+    if (proxyModel && mConstants.countAfterFilterLine)
+        mEditor->setCountText();
+}
+
+void EditorBehaviour::onRuleTableView_filterableItemListRequest(int column, QStringList& itemList)
+{
+    if (RuleTableSortFilterProxyModel* proxy = currentProxy())
+        proxy->filterableItemList(column, itemList);
+}
+
+void EditorBehaviour::onRuleTableView_sortColumnRequest(int column, int order)
+{
+    mEditor->sort(column, order);
+}
+
+void EditorBehaviour::onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems)
+{
+    RuleTableSortFilterProxyModel* proxy = currentProxy();
+    if (!proxy)
+        return;
+    proxy->setColumnFilter(column, selectedItems);
+    proxy->invalidate();
+    RuleTableView* currentView = mEditor->getCurrentView();
+    if (!KVX4_SOFT_CHECK(mConstants.module, currentView != 0))
+        return;
+    QStringList list;
+    currentView->itemListForColumnFilteredByAllOtherColumns(column, list);
+    currentView->redrawHeader(column, list);
+    proxy->setColumnFilterItems(column, list);
+}
+
+void EditorBehaviour::onRuleTableView_filterClearedNotification(int column)
+{
+    if (RuleTableSortFilterProxyModel* proxy = currentProxy()) {
+        proxy->resetColumnFilter(column);
+        proxy->removeColumnFilterItems(column);
+        proxy->invalidate();
+    }
+}
+
+void EditorBehaviour::on_clearFilterToolButton_clicked()
+{
+    mEditor->clearAllFilters();
+}
+
+// ---- labels
+
+QString EditorBehaviour::countText()
+{
+    RuleTableView* view = mEditor->getCurrentView();
+    QAbstractItemModel* shown = view ? view->model() : nullptr;
+    if (!shown)
+        return QString();
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(shown);
+    QAbstractItemModel* source = proxy ? proxy->sourceModel() : shown;
+    if (!source)
+        return QString();
+    return gen__nls_message(mConstants.module, mConstants.countNumber, "%1  rows (out of  %2)")
+        .arg(shown->rowCount())
+        .arg(source->rowCount());
+}
+
+void EditorBehaviour::setCountText()
+{
+    const QString text = countText();
+    if (!text.isEmpty() && mCountLabel)
+        mCountLabel->setText(text);
+}
+
+void EditorBehaviour::infoText(const QString& text)
+{
+    if (mInfoLabel)
+        mInfoLabel->setText(text);
+}
+
+// ---- hooks
+
+bool EditorBehaviour::hasChanges(const QString& supplier)
+{
+    return mEditor->dataHasChanged(supplier);
+}
+
+void EditorBehaviour::pageApplied(const QString&)
+{
+}
+
+void EditorBehaviour::ownPageShown()
+{
+}
+
+void EditorBehaviour::resetSupplierAsSaved(const QString& supplier)
+{
+    RuleTableModel* model = mEditor->getTableModel(supplier, mEditor->getCurrentType());
+    KVX4_CHECK(mConstants.module, model != NULL);
+    mEditor->resetAsSaved(model);
+}
+
+RuleTableSortFilterProxyModel* EditorBehaviour::currentProxy() const
+{
+    return mEditor->getProxyTableModel(mEditor->mCurrentSupplier);
+}
+
+QString EditorBehaviour::currentSupplier() const
+{
+    return mEditor->mCurrentSupplier;
+}
+
+} // namespace KVX4RuleTable

@@ -1,0 +1,142 @@
+#pragma once
+#include "kvx4ruletable_global.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <brimel_units.h>
+#include <gen_gui.h>
+
+class QCloseEvent;
+class QLabel;
+class RuleTableView;
+
+namespace KVX4RuleTable {
+
+class RuleTableEditor;
+class RuleTableSortFilterProxyModel;
+
+// What sets one editor's shared behaviour apart from another's.
+struct EditorConstants
+{
+    // The page index at which focusLost sees the editor's own page shown.
+    int ownPageIndex = -2;
+    // The kind saveSupplierData stores on a save request.
+    int saveKind = 0;
+    // Module of the message keys and internal checks.
+    const char* module = nullptr;
+    // Key number of the two texts of the close question.
+    int questionNumber = 0;
+    // Key number of the row-count text.
+    int countNumber = 0;
+    // The filter line refreshes the row count.
+    bool countAfterFilterLine = false;
+    // A save request applies and stores only a supplier with edits (false: always).
+    bool saveOnlyWhenChanged = true;
+    // setUnits without a current view is a failed check (false: the units are only stored).
+    bool unitsNeedView = true;
+    // setUnitsProvider skips a view without source model, and a missing manager is a soft check
+    // (false: both are failed checks).
+    bool lenientUnitsProvider = false;
+    // A missing proxy in the filter line is a soft check (false: it is skipped silently).
+    bool filterLineChecksProxy = false;
+};
+
+// The behaviour the three rule-table editors share: the question on close, page changes, supplier
+// requests of the parent editor, display units, the filter slots and the two labels. An editor owns one
+// (a subclass that supplies the hooks below) and forwards its members of the same names to it. The
+// members named as running in the error handler catch every exception and report it.
+class KVX4RULETABLE_EXPORT EditorBehaviour
+{
+public:
+    using UnitsEnum = BrimelGenerics::Units::UnitsEnum;
+
+    EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants);
+    virtual ~EditorBehaviour();
+    EditorBehaviour(const EditorBehaviour&) = delete;
+    EditorBehaviour& operator=(const EditorBehaviour&) = delete;
+
+    RuleTableEditor* editor() const { return mEditor; }
+    const EditorConstants& constants() const { return mConstants; }
+
+    // ---- close and page change
+    // saveOnExit in the error handler.
+    void closeWindow(QCloseEvent* event);
+    // One question for all suppliers with edits: Apply applies each, Discard drops each (undo), Cancel
+    // ignores the event. False when Cancel was chosen. An apply that fails ignores the event too.
+    bool saveOnExit(QCloseEvent* event);
+    QMessageBox::StandardButton throwSaveDiscardCancelMessage(bool& asked);
+    // Drops the supplier's edited state; its tables are rebuilt from the stored rule set when next needed.
+    void undo(const QString& supplier);
+    // Applies the current supplier's edits when a page other than the editor's own is shown (in the
+    // error handler); at its own page calls ownPageShown().
+    void focusLost(int currentIndex);
+
+    // ---- suppliers
+    // In the error handler: clears the column filters, makes the supplier current and loads its table.
+    void onParentEditor_setSupplierRequest(const QString& supplier);
+    // In the error handler: applies the supplier's edits, stores them with the service and resets them
+    // as saved. A failed store keeps the change marks.
+    void saveSupplierRequestSlot(const QString& supplier);
+
+    // ---- units
+    // In the error handler: 0 -> units 0, any other value -> units 1.
+    void parentViewer_unitsChanged(gen_units_enum units);
+    void setUnits(const UnitsEnum& units);
+    void setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
+    // " Units: <text>    " on the units label, when there is one.
+    void setUnitText(const QString& text);
+    BrimelGenerics::UnitsSensitiveEntity_Interface* unitsProvider() const { return mUnitsProvider; }
+    // "Imperial" (0), "Metric" (1), else the low-level services' name of the unit.
+    static QString unitsName(int units);
+
+    // ---- filter line and column filters (the proxy of the current supplier)
+    void onFilterLineEdit_textChanged(const QString& text);
+    void onRuleTableView_filterableItemListRequest(int column, QStringList& itemList);
+    void onRuleTableView_sortColumnRequest(int column, int order);
+    void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
+    void onRuleTableView_filterClearedNotification(int column);
+    void on_clearFilterToolButton_clicked();
+
+    // ---- labels
+    // "%1  rows (out of  %2)" for the current view; empty without a view or model.
+    QString countText();
+    void setCountText();
+    void infoText(const QString& text);
+    void setInfoLabel(QLabel* label) { mInfoLabel = label; }
+    void setCountLabel(QLabel* label) { mCountLabel = label; }
+    void setUnitsLabel(QLabel* label) { mUnitsLabel = label; }
+
+protected:
+    // Whether the supplier has unapplied edits; the editor's dataHasChanged by default.
+    virtual bool hasChanges(const QString& supplier);
+    // Applies the supplier's edits to its rule set (close with Apply: reset true; save request: false).
+    // Lets failures pass: its callers run in the error handler.
+    virtual void applySupplier(const QString& supplier, bool reset) = 0;
+    // Drops the supplier's models and proxies, detaching every view that shows them first.
+    virtual void discardSupplier(const QString& supplier) = 0;
+    // Loads the supplier's table into the current view.
+    virtual void reloadTable(const QString& supplier) = 0;
+    // After focusLost applied the supplier's edits.
+    virtual void pageApplied(const QString& supplier);
+    // focusLost at the editor's own page.
+    virtual void ownPageShown();
+    // After a save request stored the supplier: its models' change marks are cleared.
+    virtual void resetSupplierAsSaved(const QString& supplier);
+
+    RuleTableSortFilterProxyModel* currentProxy() const;
+    QString currentSupplier() const;
+
+private:
+    void applyCurrentPage();
+
+    RuleTableEditor* mEditor;
+    EditorConstants mConstants;
+    BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr;
+    QPointer<QLabel> mInfoLabel;
+    QPointer<QLabel> mCountLabel;
+    QPointer<QLabel> mUnitsLabel;
+};
+
+} // namespace KVX4RuleTable

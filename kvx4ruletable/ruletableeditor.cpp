@@ -1,0 +1,245 @@
+#include "ruletableeditor.h"
+
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "ruletablemanager.h"
+#include "ruletablemodel.h"
+#include "ruletablesortfilterproxymodel.h"
+#include "ruletableview.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+} // namespace
+
+RuleTableEditor::RuleTableEditor(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+}
+
+RuleTableEditor::~RuleTableEditor() = default;
+
+void RuleTableEditor::setCountText()
+{
+}
+
+QString RuleTableEditor::getCurrentSupplier()
+{
+    return QString();
+}
+
+KVX4DataDef::RuleType RuleTableEditor::getCurrentType()
+{
+    return KVX4DataDef::RuleType(0);
+}
+
+std::shared_ptr<RuleTableManager> RuleTableEditor::getTableManager(const QString&, KVX4DataDef::RuleType)
+{
+    return {};
+}
+
+void RuleTableEditor::setParent(QWidget* parentEditor)
+{
+    if (parentEditor)
+        connect(parentEditor, SIGNAL(setSupplierRequest(const QString&)), this,
+                SLOT(onParentEditor_setSupplierRequest(const QString&)));
+    mParentEditor = parentEditor;
+}
+
+bool RuleTableEditor::resetAsSaved(RuleTableModel* model)
+{
+    if (!model)
+        return false;
+    std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
+    if (manager) {
+        const ConditionList conditions = manager->getConditions();
+        for (const ConditionPtr& condition : conditions) {
+            if (condition)
+                condition->dataChanged(false);
+        }
+    }
+    model->setModified(false);
+    if (manager)
+        manager->resetChanged();
+    return false;
+}
+
+bool RuleTableEditor::editorDataChanged()
+{
+    KVX4DataDef::SingleToneManager* definitions = service();
+    const QStringList names = definitions->getSupplierNames(1);
+    for (const QString& name : names) {
+        if (definitions->isSupplierDefined(name) && dataHasChanged(name))
+            return true;
+    }
+    return false;
+}
+
+void RuleTableEditor::applyEditorData()
+{
+    KVX4DataDef::SingleToneManager* definitions = service();
+    const QStringList names = definitions->getSupplierNames(1);
+    const KVX4DataDef::RuleType type = getCurrentType();
+    focusLost(-1);
+    for (const QString& name : names) {
+        if (!definitions->isSupplierDefined(name) || !dataHasChanged(name))
+            continue;
+        if (RuleTableModel* model = getTableModel(name, type)) {
+            model->save(type, true, name);
+            model->setModified(false);
+        }
+    }
+}
+
+void RuleTableEditor::applyTableForSupplier(const QString& supplier)
+{
+    if (!service()->isSupplierDefined(supplier))
+        return;
+    const KVX4DataDef::RuleType type = getCurrentType();
+    if (RuleTableModel* model = getTableModel(supplier, type))
+        model->save(type, false, supplier);
+}
+
+void RuleTableEditor::dataChangedRequestEmit(const QString& supplier)
+{
+    emit dataChangedRequest(supplier, true);
+}
+
+RuleFilter* RuleTableEditor::getFilter()
+{
+    return mFilter;
+}
+
+void RuleTableEditor::clearAllFilters()
+{
+    if (RuleTableView* view = getCurrentView())
+        view->clearAllFilters();
+}
+
+void RuleTableEditor::sort(int column, int order)
+{
+    RuleTableSortFilterProxyModel* proxy = getProxyTableModel(mCurrentSupplier);
+    if (!KVX4_SOFT_CHECK(Module::RuleTableWidgets, proxy != 0))
+        return;
+    if (static_cast<unsigned>(order) <= 1u) {
+        proxy->setDynamicSortFilter(true);
+        proxy->sort(column, static_cast<Qt::SortOrder>(order));
+    } else {
+        proxy->setDynamicSortFilter(false);
+        proxy->invalidate();
+    }
+}
+
+void RuleTableEditor::updateFilterWidget(RuleTableView* view)
+{
+    if (!mAlignColumns || !view)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    QScrollBar* scrollBar = view->horizontalScrollBar();
+    disconnect(header, SIGNAL(sectionResized(int, int, int)), this, SLOT(invalidateAlignedLayout()));
+    disconnect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(invalidateAlignedLayout()));
+
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    const int count = header->count();
+    for (int section = 0; section < count; ++section) {
+        const int width = qMax(header->sectionSizeHint(section), view->columnWidth(section));
+        header->resizeSection(section, width + 20);
+    }
+
+    connect(header, SIGNAL(sectionResized(int, int, int)), this, SLOT(invalidateAlignedLayout()));
+    connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(invalidateAlignedLayout()));
+}
+
+void RuleTableEditor::redrawFilterHeaders(RuleTableView* view)
+{
+    const QString supplier = getCurrentSupplier();
+    RuleTableModel* model = getTableModel(supplier, KVX4DataDef::RuleType(0));
+    if (!model || !view)
+        return;
+    std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
+    if (!manager)
+        return;
+    const QStringList columns = manager->getHeaderList();
+    RuleTableSortFilterProxyModel* proxy = getProxyTableModel(supplier);
+    if (!proxy)
+        return;
+    for (int column = 0; column < columns.size(); ++column)
+        view->redrawHeader(column, proxy->getColumnFilterItems(column));
+}
+
+BrimelGenerics::Units::UnitsEnum RuleTableEditor::getUnits() const
+{
+    return mUnits;
+}
+
+void RuleTableEditor::setUnits(const BrimelGenerics::Units::UnitsEnum&)
+{
+}
+
+void RuleTableEditor::setSupplierRequestSlot(const QString&)
+{
+}
+
+void RuleTableEditor::invalidateAlignedLayout()
+{
+}
+
+bool RuleTableEditor::dataHasChangedImpl(RuleTableModel* model)
+{
+    if (!model)
+        return false;
+    if (model->isModified())
+        return true;
+    std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
+    if (!manager)
+        return false;
+    const ConditionList conditions = manager->getConditions();
+    for (const ConditionPtr& condition : conditions) {
+        if (condition && condition->dataChanged())
+            return true;
+    }
+    return manager->isChanged();
+}
+
+void RuleTableEditor::applyAndReset(const QString&, bool)
+{
+}
+
+void RuleTableEditor::ErrorMessage(const QString& text) const
+{
+    KVX4RuleTable::ErrorMessage(text);
+}
+
+void RuleTableEditor::ErrorMessage(const char* text) const
+{
+    KVX4RuleTable::ErrorMessage(text);
+}
+
+void RuleTableEditor::ErrorMessageExc(const InternalException& e) const
+{
+    KVX4RuleTable::ErrorMessageExc(e);
+}
+
+void RuleTableEditor::ErrorMessageStatus(int status) const
+{
+    KVX4RuleTable::ErrorMessageStatus(status);
+}
+
+void RuleTableEditor::UnknownErrorMessageExc() const
+{
+    KVX4RuleTable::UnknownErrorMessageExc();
+}
+
+} // namespace KVX4RuleTable

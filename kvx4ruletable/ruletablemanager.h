@@ -1,0 +1,189 @@
+#pragma once
+// RuleTableManager: one supplier's rule set as table rows and columns.
+#include "kvx4ruletable_global.h"
+#include "termdata.h"
+
+#include <brimel_generics.h>
+#include <kvx4_datadef.h>
+
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace KVX4RuleTable {
+
+class LeadRuleConditionIndex;
+
+using ConditionPtr = std::shared_ptr<BrimelGenerics::Condition>;
+using ConditionList = QList<ConditionPtr>;
+using LeadRulePtr = std::shared_ptr<BrimelGenerics::LeadRule>;
+using LeadRuleList = QList<LeadRulePtr>;
+using LeadRuleConditionPtr = std::shared_ptr<BrimelGenerics::LeadRuleCondition>;
+using LeadRuleConditionList = QList<LeadRuleConditionPtr>;
+// Table name -> one LeadRuleCondition per row, in row order.
+using LeadRuleConditionMap = QMap<QString, LeadRuleConditionList>;
+
+// The editable table view of one supplier's rule set and the only place where editors touch rule data.
+// It works on a private copy of the rule set: row r is the condition mConditionOrigData[r], column c is
+// mTermData[c] (rule columns first), and for every rule table mLeadRuleConditions holds one
+// LeadRuleCondition per row, in row order. It answers every question a model, delegate or editor asks
+// about a cell, applies cell and row edits to the copy, and writes the copy back and hands it to the
+// data-definition service when the editor saves.
+//
+// An abstract base: each rule kind's subclass fills the columns (initColumns), renders cell text
+// (getCellText), and calls loadRuleSet() from its constructor once its overrides are in place.
+// Row indexes out of range, missing conditions or terms fail the internal checks (InternalException to
+// the caller). Not a QObject; shared between model, editor and delegates by std::shared_ptr.
+//
+// Name lookups in the LeadRuleCondition lists go through an index kept in step with the lists by every
+// operation here. Code that changes mLeadRuleConditions directly calls leadRuleConditionsChanged();
+// getLeadRuleConditionMap() assumes its caller may change the map and does so itself.
+class KVX4RULETABLE_EXPORT RuleTableManager : public BrimelGenerics::UnitsSensitiveEntity_Interface
+{
+public:
+    using UnitsEnum = BrimelGenerics::Units::UnitsEnum;
+    using OpCode = BrimelGenerics::OpCode;
+    using Condition = BrimelGenerics::Condition;
+    using Term = BrimelGenerics::Term;
+    using LeadRule = BrimelGenerics::LeadRule;
+    using LeadRuleCondition = BrimelGenerics::LeadRuleCondition;
+    using LeadRuleTable = BrimelGenerics::LeadRuleTable;
+    using LeadRulesSet = BrimelGenerics::LeadRulesSet;
+    using RowValuePairs = BrimelGenerics::RowValuePairs;
+
+    explicit RuleTableManager(const LeadRulesSet& ruleSet);
+    RuleTableManager(const RuleTableManager&) = delete;
+    RuleTableManager& operator=(const RuleTableManager&) = delete;
+
+    // The order of the virtual operations below is part of the exported interface.
+    UnitsEnum getUnits() const override;
+    void setUnits(const UnitsEnum& units) override;
+    ~RuleTableManager() override;
+    virtual void loadRuleTable(LeadRuleTable* table);
+    virtual void loadRuleSet();
+    virtual LeadRuleList getConditionRules(const QString& tableName, ConditionPtr condition);
+    virtual LeadRulePtr getLeadRule(const QModelIndex& index, const QString& tableName, ConditionPtr condition);
+    virtual void setOpCode(const QModelIndex& index, const OpCode& opCode);
+    virtual bool isRowEditable(const QModelIndex& index);
+    virtual bool haveSameBaseType(const QModelIndex& source, const QModelIndex& destination);
+    virtual bool addRow(const QModelIndex& proxyIndex);
+    virtual bool copyRow(const QModelIndex& proxyIndex);
+    virtual bool deleteRow(const QString& tableName, const QModelIndex& index);
+    virtual void removeLeadRuleCondition(const QString& tableName, const QString& conditionName);
+    virtual void setTermValue(const QString& tableName, const QModelIndex& index, const QString& value,
+                              OpCode opCode);
+    virtual void setRuleValue(const QModelIndex& index, const QString& value, const QString& tableName);
+    virtual void setTermStringValue(const QModelIndex& index, const QString& value);
+    virtual bool isRowChanged(const QModelIndex& index);
+    virtual void setLeadRuleConditionMap(const LeadRuleConditionMap& map);
+    virtual void setConditions(const ConditionList& conditions);
+    virtual void setRuleName(const QString& tableName, const QModelIndex& index, const QString& name);
+    virtual void renameCondition(const QModelIndex& index, const QString& newName);
+    virtual void setUnitsProvider(BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
+    virtual int getRuleColumnCount();
+    virtual void initColumns();
+    virtual int saveRuleSet(int kind, const QString& supplier);
+    virtual int removeRuleSet(const QString& arg);
+    virtual QStringList getCellOptions(const QModelIndex& index);
+    virtual QString getTermValueText(const QModelIndex& index);
+    virtual QString getRuleValueText(const QString& tableName, const QModelIndex& index);
+    virtual int getColumnIndex(const QString& name);
+    virtual QString getColumnName(const QModelIndex& index);
+    virtual int getColumnTermType(const QModelIndex& index);
+    virtual ConditionPtr getConditionAt(const QModelIndex& index, ConditionList conditions);
+    virtual QStringList getTermColumnNames();
+    virtual int getRuleColumnNameCount();
+    virtual int getTermColumnCount();
+    virtual QStringList getRuleColumnNames();
+    virtual QStringList getColumnNames();
+    virtual QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) = 0;
+    virtual int getColumnKind(const QModelIndex& index);
+    virtual TermDataPtr getTermData(const QModelIndex& index);
+    virtual int getColumnTermTypeAt(const QString& tableName, const QModelIndex& index);
+    virtual void applyNameEdit(ConditionPtr condition, const QModelIndex& index, const QString& newName);
+    virtual LeadRuleCondition* findLeadRuleCondition(const QString& tableName, const QString& conditionName);
+    virtual QString makeUniqueName(const QStringList& names, const QString& base);
+    virtual QString formatTermValue(Term* term, bool withUnits);
+    virtual LeadRuleConditionMap& getLeadRuleConditionMap();
+    virtual LeadRuleConditionList getLeadRuleConditions(const QString& tableName);
+    virtual ConditionList& getConditions();
+    virtual void moveRow(const QString& tableName, int from, int to);
+    virtual void moveLeadRuleConditionRow(const QString& tableName, int from, int to);
+    virtual void setRuleType(KVX4DataDef::RuleType ruleType);
+    virtual bool rulesChanged();
+    virtual bool hasLeadRuleCondition(const QString& tableName, const QStringList& names);
+    virtual void applyRules(const QString& tableName);
+    virtual void setRuleValueText(const QModelIndex& index, const QString& tableName, const QString& conditionName,
+                                  const QString& value, TermDataPtr termData);
+    virtual void recalculatePriorities();
+    virtual bool isRuleColumn(const QModelIndex& index);
+    virtual bool isChanged();
+    virtual void resetChanged();
+    virtual bool hasPermittedOptions();
+    virtual QStringList getPermittedOptions(const QString& column, const RowValuePairs& pairs, bool& handled);
+    virtual QStringList getTermOptions(const QModelIndex& index, bool& restricted);
+    virtual bool isPermitted(const QModelIndex& index);
+    virtual bool isDataChanged();
+    virtual QStringList getHeaderList();
+    virtual int updateTermDefinition(QString& name, QStringList& values);
+    virtual bool hasExtraRule(const QModelIndex& index);
+    virtual int getColumnCount();
+    virtual void onTableSaved(LeadRuleTable* table);
+    virtual QString getTermDefault(const QModelIndex& index);
+    virtual bool buildLeadRuleConditions(LeadRuleTable* table);
+    virtual ConditionPtr insertRow(const QString& name, const QModelIndex& index);
+    virtual ConditionPtr insertRowCopy(const QString& name, const QModelIndex& index);
+    virtual QString formatOperatorText(const QStringList& values, int opCode);
+    virtual QString formatNumericValues(Term* term, bool withUnits);
+    virtual QString getOpCodeText(const QModelIndex& index);
+    virtual QStringList getNewRowNames(const QModelIndex& proxyIndex);
+    virtual QString& getSupplierFilePath(const QString& supplier, const QString& fileName, QString& path);
+    virtual void onRowInserted(ConditionPtr source, ConditionPtr inserted);
+    virtual bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index);
+    virtual LeadRulePtr createLeadRule(const QString& ruleName, const QString& conditionName, int row);
+    virtual int ruleTermTypeForValue(TermDataPtr column, const QString& value);
+
+    // Supplier under which saveRuleSet stores when it is given an empty name.
+    const QString& getSupplierName() const { return mSupplierName; }
+    void setSupplierName(const QString& supplier) { mSupplierName = supplier; }
+    // The working rule set (read access for callers that inspect it).
+    const LeadRulesSet& getRuleSet() const { return *mRuleSet; }
+
+protected:
+    // Tells the name index that mLeadRuleConditions changed outside the operations of this class.
+    void leadRuleConditionsChanged();
+    // The row's condition; fails the internal checks for a row out of range or a null condition.
+    ConditionPtr checkedRowCondition(const QModelIndex& index);
+    // (column name, term value text) of every term column of a row.
+    RowValuePairs rowValuePairs(int row);
+
+    std::shared_ptr<LeadRulesSet> mRuleSet;
+    TermDataList mTermData;
+    LeadRuleConditionMap mLeadRuleConditions;
+    ConditionList mConditionOrigData;
+    BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr; // not owned
+    UnitsEnum mUnits = BrimelGenerics::Units::Inch;
+    QString mSupplierName;
+    qint32 mRuleColumnCount = 0;
+    std::unique_ptr<BrimelGenerics::PermittedOptions> mPermittedOptions;
+
+private:
+    TermDataPtr termDataByColumnName(const QString& columnName) const;
+    QString termValueTextAt(int row, int column);
+    // The condition's LeadRuleCondition of a table: the entry at `row` when named exactly so, else the
+    // first of that exact name; null when the table has none.
+    LeadRuleConditionPtr leadRuleConditionOfRow(const QString& tableName, int row, const QString& conditionName);
+    const LeadRuleConditionList& tableList(const QString& tableName);
+    void replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName);
+    void checkNewConditionName(const QString& oldName, const QString& newName);
+
+    std::unique_ptr<LeadRuleConditionIndex> mIndex;
+    bool mDataChanged = false;
+};
+
+using RuleTableManagerPtr = std::shared_ptr<RuleTableManager>;
+
+} // namespace KVX4RuleTable

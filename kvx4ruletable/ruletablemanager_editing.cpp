@@ -1,0 +1,502 @@
+// RuleTableManager: cell and row edits, saving.
+//
+// Rows and LeadRuleCondition lists stay parallel: every operation that inserts, removes or moves a row
+// does the same, at the same position, to the list of every table it touches. A table that lacks the
+// source row's entry when a row is inserted gets an empty LeadRuleCondition for the new row, so every
+// row keeps an entry in every table.
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "leadruleconditionindex.h"
+#include "ruletablemanager.h"
+
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+#include <QAbstractProxyModel>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+const QString kNameColumn = QStringLiteral("Name");
+
+// Operator words and signs, with the blanks around them, as typed before a value.
+const QRegularExpression& operatorTextPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(" *([A-Za-z_()\\[\\]<>=;]+) *"));
+    return pattern;
+}
+
+} // namespace
+
+// ---- term cells
+
+void RuleTableManager::setTermValue(const QString&, const QModelIndex& index, const QString& value, OpCode opCode)
+{
+    if (mConditionOrigData.isEmpty())
+        return;
+    const ConditionPtr condition = checkedRowCondition(index);
+    KVX4_CHECK(Module::RuleTable, index.column() >= 0 && index.column() < mTermData.size());
+    const QString column = getColumnName(index);
+    if (Term* term = condition->getTerm(column)) {
+        if (value.isEmpty()) {
+            condition->removeTerm(column);
+        } else {
+            term->setValue(value);
+            term->setOpCode(opCode);
+        }
+        return;
+    }
+    if (value.isEmpty())
+        return;
+    Term term(column, value, QStringLiteral("EQ"), getTermDefault(index), getColumnTermType(index));
+    term.setValue(value);
+    term.setOpCode(opCode);
+    condition->addTerm(term);
+}
+
+void RuleTableManager::setTermStringValue(const QModelIndex& index, const QString& value)
+{
+    runInErrorHandler([&] {
+        const ConditionPtr condition = checkedRowCondition(index);
+        KVX4_CHECK(Module::RuleTable, index.column() >= 0 && index.column() < mTermData.size());
+        const QString column = getColumnName(index);
+        if (value.isEmpty()) {
+            condition->removeTerm(column);
+            return;
+        }
+        if (Term* term = condition->getTerm(column)) {
+            condition->dataChanged(true);
+            term->setChanged(true);
+            term->setStringValue(value);
+            return;
+        }
+        Term term(column, value, QStringLiteral("EQ"), getTermDefault(index), BrimelGenerics::TermList);
+        term.setChanged(true);
+        term.setStringValue(value);
+        condition->addTerm(term);
+    });
+}
+
+void RuleTableManager::setOpCode(const QModelIndex& index, const OpCode& opCode)
+{
+    const ConditionPtr condition = checkedRowCondition(index);
+    if (Term* term = condition->getTerm(getColumnName(index)))
+        term->setOpCode(opCode);
+}
+
+// ---- rule cells
+
+void RuleTableManager::setRuleValue(const QModelIndex& index, const QString& value, const QString& tableName)
+{
+    if (value.isNull())
+        return;
+    runInErrorHandler([&] {
+        const ConditionPtr condition = checkedRowCondition(index);
+        const LeadRulePtr rule = getLeadRule(index, tableName, condition);
+        const LeadRuleConditionList& list = tableList(tableName);
+        const int position = mIndex->last(tableName, list, condition->getName(), Qt::CaseInsensitive);
+        LeadRuleCondition* leadRuleCondition = position < 0 ? nullptr : list.at(position).get();
+        KVX4_CHECK(Module::RuleTable, leadRuleCondition != NULL);
+        if (value.isEmpty()) {
+            if (rule)
+                leadRuleCondition->deleteRule(rule.get());
+            return;
+        }
+        if (!rule) {
+            auto newRule = std::make_shared<LeadRule>(getColumnName(index), value, condition->getName(),
+                                                      getColumnTermType(index));
+            newRule->setValue(QVariant(value));
+            leadRuleCondition->addRule(newRule);
+            return;
+        }
+        leadRuleCondition->dataChanged(true);
+        condition->dataChanged(true);
+        rule->setValue(QVariant(value));
+    });
+}
+
+void RuleTableManager::setRuleValueText(const QModelIndex& index, const QString& tableName,
+                                        const QString& conditionName, const QString& value, TermDataPtr termData)
+{
+    if (value.isNull())
+        return;
+    KVX4_CHECK(Module::RuleTable, termData != NULL);
+    const LeadRuleConditionPtr ruleCondition = leadRuleConditionOfRow(tableName, index.row(), conditionName);
+    KVX4_CHECK(Module::RuleTable, ruleCondition != NULL);
+
+    QString text = value;
+    LeadRulePtr rule = ruleCondition->getRule(termData->name);
+    if (rule && termData->termType == BrimelGenerics::TermLengthOrPercent) {
+        // A change between number and percentage replaces the rule.
+        if (ruleTermTypeForValue(termData, text) != rule->getTermType()) {
+            ruleCondition->deleteRule(rule.get());
+            text.remove(operatorTextPattern());
+            rule.reset();
+        }
+    }
+    if (text.isEmpty()) {
+        if (rule)
+            ruleCondition->deleteRule(rule.get());
+        return;
+    }
+    if (!rule) {
+        auto newRule = std::make_shared<LeadRule>(termData->name, text, ruleCondition->getName(),
+                                                  ruleTermTypeForValue(termData, text));
+        newRule->setValue(QVariant(text));
+        ruleCondition->replaceRule(newRule);
+        return;
+    }
+    rule->setValue(QVariant(text));
+}
+
+void RuleTableManager::setRuleName(const QString& tableName, const QModelIndex& index, const QString& name)
+{
+    const ConditionPtr condition = checkedRowCondition(index);
+    const LeadRulePtr rule = getLeadRule(index, tableName, condition);
+    LeadRuleCondition* lrc = findLeadRuleCondition(tableName, condition->getName());
+    if (!lrc || !rule)
+        return;
+    // The cell shows the rule's value (the "Alias" rule for "Package Type"), so the entered text is
+    // the rule's new value; renaming the rule would drop it from its column.
+    rule->setValue(QVariant(name));
+    lrc->setRule(rule);
+}
+
+// ---- condition names
+
+void RuleTableManager::checkNewConditionName(const QString& oldName, const QString& newName)
+{
+    // Two rows of one name would overwrite each other in the rule set.
+    KVX4_CHECK(Module::RuleTable, !newName.isEmpty() && !mRuleSet->hasCondition(newName));
+    Q_UNUSED(oldName);
+}
+
+void RuleTableManager::replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName)
+{
+    QList<QPair<QString, LeadRuleConditionPtr>> found;
+    for (auto it = mLeadRuleConditions.constBegin(); it != mLeadRuleConditions.constEnd(); ++it) {
+        const LeadRuleConditionPtr lRC = leadRuleConditionOfRow(it.key(), row, oldName);
+        KVX4_CHECK(Module::RuleTable, lRC != NULL);
+        found.append(qMakePair(it.key(), lRC));
+    }
+    for (const auto& entry : qAsConst(found)) {
+        LeadRuleConditionList& list = mLeadRuleConditions[entry.first];
+        auto renamed = std::make_shared<LeadRuleCondition>(newName, row + 1, *entry.second);
+        if (row < list.size()) {
+            list[row] = renamed;
+            mIndex->replaced(entry.first, list, row);
+        } else {
+            list.append(renamed);
+            mIndex->inserted(entry.first, list, list.size() - 1);
+        }
+    }
+}
+
+void RuleTableManager::renameCondition(const QModelIndex& index, const QString& newName)
+{
+    KVX4_CHECK_TEXT(Module::RuleTable, index.row() >= 0 && index.row() < mConditionOrigData.size(),
+                    "index.row() < mConditionOrigData.size()");
+    const ConditionPtr cnd = mConditionOrigData.at(index.row());
+    KVX4_CHECK(Module::RuleTable, cnd != NULL);
+    const QString oldName = cnd->getName();
+    if (newName == oldName)
+        return;
+    checkNewConditionName(oldName, newName);
+    // The row's rules follow the condition into its new name in every table.
+    replaceRowLeadRuleConditions(index.row(), oldName, newName);
+    mRuleSet->setCondition(oldName, newName);
+    cnd->setName(newName);
+}
+
+void RuleTableManager::applyNameEdit(ConditionPtr condition, const QModelIndex& index, const QString& newName)
+{
+    if (getColumnName(index) != kNameColumn)
+        return;
+    KVX4_CHECK_TEXT(Module::RuleTable, index.row() >= 0 && index.row() < mConditionOrigData.size(),
+                    "index.row() < mConditionOrigData.size()");
+    KVX4_CHECK(Module::RuleTable, condition != NULL);
+    const QString oldName = condition->getName();
+    if (newName == oldName)
+        return;
+    checkNewConditionName(oldName, newName);
+    replaceRowLeadRuleConditions(index.row(), oldName, newName);
+    condition->setName(newName);
+    mConditionOrigData[index.row()] = condition;
+    mRuleSet->setCondition(oldName, newName);
+}
+
+// ---- adding and copying rows
+
+bool RuleTableManager::addRow(const QModelIndex& proxyIndex)
+{
+    const QStringList list = getNewRowNames(proxyIndex);
+    KVX4_CHECK(Module::RuleTable, list.count() >= 2);
+    const QAbstractItemModel* proxyModel = proxyIndex.model();
+    KVX4_CHECK(Module::RuleTable, proxyModel != NULL);
+    QModelIndex sourceIndex = proxyIndex;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
+        sourceIndex = proxy->mapToSource(proxyIndex);
+    const ConditionPtr condition = insertRow(list.at(1), sourceIndex);
+    KVX4_CHECK(Module::RuleTable, condition != NULL);
+    afterRowInserted(list.at(0), condition->getName(), sourceIndex);
+    return true;
+}
+
+bool RuleTableManager::copyRow(const QModelIndex& proxyIndex)
+{
+    const QStringList list = getNewRowNames(proxyIndex);
+    KVX4_CHECK(Module::RuleTable, list.count() >= 2);
+    const QAbstractItemModel* proxyModel = proxyIndex.model();
+    KVX4_CHECK(Module::RuleTable, proxyModel != NULL);
+    QModelIndex sourceIndex = proxyIndex;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
+        sourceIndex = proxy->mapToSource(proxyIndex);
+    const ConditionPtr condition = insertRowCopy(list.at(1), sourceIndex);
+    KVX4_CHECK(Module::RuleTable, condition != NULL);
+    afterRowInserted(list.at(0), condition->getName(), sourceIndex);
+    return true;
+}
+
+ConditionPtr RuleTableManager::insertRow(const QString& name, const QModelIndex& index)
+{
+    const ConditionPtr source = checkedRowCondition(index);
+    KVX4_CHECK(Module::RuleTable, !name.isEmpty() && !mRuleSet->hasCondition(name));
+    const int row = index.row();
+    const int priority = source->getPriority();
+    auto condition = std::make_shared<Condition>(name, priority + 1);
+    condition->dataChanged(true);
+    onRowInserted(source, condition);
+
+    mConditionOrigData.insert(row + 1, condition);
+    mRuleSet->addCondition(*condition);
+    recalculatePriorities();
+
+    for (auto it = mLeadRuleConditions.begin(); it != mLeadRuleConditions.end(); ++it) {
+        const LeadRuleConditionPtr sourceEntry = leadRuleConditionOfRow(it.key(), row, source->getName());
+        const LeadRuleCondition* lRC = sourceEntry.get();
+        LeadRuleConditionPtr entry;
+        if (KVX4_SOFT_CHECK(Module::RuleTable, lRC != 0))
+            entry = std::make_shared<LeadRuleCondition>(name, priority + 1, *lRC);
+        else
+            entry = std::make_shared<LeadRuleCondition>(name);
+        LeadRuleConditionList& list = it.value();
+        const int position = qMin(row + 1, list.size());
+        list.insert(position, entry);
+        mIndex->inserted(it.key(), list, position);
+    }
+    return condition;
+}
+
+ConditionPtr RuleTableManager::insertRowCopy(const QString& name, const QModelIndex& index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= mConditionOrigData.size())
+        return nullptr;
+    const ConditionPtr sourceCnd = mConditionOrigData.at(row);
+    KVX4_CHECK(Module::RuleTable, sourceCnd != NULL);
+    KVX4_CHECK(Module::RuleTable, !name.isEmpty() && !mRuleSet->hasCondition(name));
+    // Every table must hold the source row's entry; looked up before anything changes.
+    QList<QPair<QString, LeadRuleConditionPtr>> sources;
+    for (auto it = mLeadRuleConditions.constBegin(); it != mLeadRuleConditions.constEnd(); ++it) {
+        const LeadRuleConditionPtr lRC = leadRuleConditionOfRow(it.key(), row, sourceCnd->getName());
+        KVX4_CHECK(Module::RuleTable, lRC != NULL);
+        sources.append(qMakePair(it.key(), lRC));
+    }
+
+    auto copy = std::make_shared<Condition>(*sourceCnd);
+    copy->setName(name);
+    copy->setPriority(sourceCnd->getPriority() + 1);
+    copy->setEditable(true);
+    copy->dataChanged(true);
+    onRowInserted(sourceCnd, copy);
+
+    mConditionOrigData.insert(row + 1, copy);
+    mRuleSet->addCondition(*copy);
+    recalculatePriorities();
+
+    for (const auto& entry : qAsConst(sources)) {
+        LeadRuleConditionList& list = mLeadRuleConditions[entry.first];
+        const int position = qMin(row + 1, list.size());
+        list.insert(position, std::make_shared<LeadRuleCondition>(name, row + 1, *entry.second));
+        mIndex->inserted(entry.first, list, position);
+    }
+    return copy;
+}
+
+QString RuleTableManager::makeUniqueName(const QStringList& names, const QString& base)
+{
+    const QSet<QString> taken(names.cbegin(), names.cend());
+    for (qint64 i = 0;; ++i) {
+        const QString candidate = base + QString::number(i);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+// ---- deleting rows
+
+bool RuleTableManager::deleteRow(const QString& tableName, const QModelIndex& index)
+{
+    const int row = index.row();
+    KVX4_CHECK_TEXT(Module::RuleTable, row >= 0 && row < mConditionOrigData.size(),
+                    "index.row() < mConditionOrigData.size()");
+    const ConditionPtr currentCondition = mConditionOrigData.at(row);
+    KVX4_CHECK(Module::RuleTable, currentCondition != NULL);
+    if (mConditionOrigData.size() == 1)
+        return false;
+    if (!currentCondition->isEditable())
+        return false;
+
+    const QString name = currentCondition->getName();
+    mConditionOrigData.removeAt(row);
+    mRuleSet->deleteCondition(name);
+    recalculatePriorities();
+
+    // The row leaves every table: the lists stay parallel and no rule outlives its condition.
+    QStringList tables = mLeadRuleConditions.keys();
+    tables.removeAll(tableName);
+    tables.prepend(tableName);
+    for (const QString& table : qAsConst(tables)) {
+        mRuleSet->deleteRules(table, name);
+        auto it = mLeadRuleConditions.find(table);
+        if (it != mLeadRuleConditions.end() && row < it->size() && it->at(row) && it->at(row)->getName() == name) {
+            it->removeAt(row);
+            mIndex->removed(table, *it, row);
+        } else {
+            removeLeadRuleCondition(table, name);
+        }
+    }
+    mDataChanged = true;
+    return true;
+}
+
+void RuleTableManager::removeLeadRuleCondition(const QString& tableName, const QString& conditionName)
+{
+    auto it = mLeadRuleConditions.find(tableName);
+    if (it == mLeadRuleConditions.end())
+        return;
+    const int position = mIndex->first(tableName, *it, conditionName, Qt::CaseInsensitive);
+    if (position < 0)
+        return;
+    it->removeAt(position);
+    mIndex->removed(tableName, *it, position);
+}
+
+// ---- moving rows
+
+void RuleTableManager::moveRow(const QString& tableName, int from, int to)
+{
+    if (from < 0 || to < 0)
+        return;
+    KVX4_CHECK(Module::RuleTable, from < mConditionOrigData.size() && to < mConditionOrigData.size());
+    const LeadRuleConditionList& lrcList = tableList(tableName);
+    KVX4_CHECK(Module::RuleTable, from < lrcList.size() && to < lrcList.size());
+    mConditionOrigData.move(from, to);
+    LeadRuleConditionList& list = mLeadRuleConditions[tableName];
+    list.move(from, to);
+    mIndex->moved(tableName, list, from, to);
+    if (mConditionOrigData.at(to))
+        mConditionOrigData.at(to)->dataChanged(true);
+    recalculatePriorities();
+}
+
+void RuleTableManager::moveLeadRuleConditionRow(const QString& tableName, int from, int to)
+{
+    if (from < 0 || to < 0)
+        return;
+    const LeadRuleConditionList& lrcList = tableList(tableName);
+    KVX4_CHECK(Module::RuleTable, from < lrcList.size() && to < lrcList.size());
+    LeadRuleConditionList& list = mLeadRuleConditions[tableName];
+    list.move(from, to);
+    mIndex->moved(tableName, list, from, to);
+}
+
+void RuleTableManager::recalculatePriorities()
+{
+    for (int row = 0; row < mConditionOrigData.size(); ++row) {
+        if (mConditionOrigData.at(row))
+            mConditionOrigData.at(row)->setPriority(row + 1);
+    }
+    mRuleSet->recalculatePriority(mConditionOrigData);
+}
+
+// ---- saving and restoring
+
+void RuleTableManager::setConditions(const ConditionList& conditions)
+{
+    mConditionOrigData = conditions;
+    QList<Condition*> plain;
+    plain.reserve(conditions.size());
+    for (const ConditionPtr& condition : conditions)
+        plain.append(condition.get());
+    mRuleSet->updateData(plain);
+}
+
+void RuleTableManager::setLeadRuleConditionMap(const LeadRuleConditionMap& map)
+{
+    mLeadRuleConditions = map;
+    mIndex->invalidateAll();
+}
+
+void RuleTableManager::applyRules(const QString& tableName)
+{
+    QList<LeadRule> copies;
+    for (const LeadRuleConditionPtr& lrc : tableList(tableName)) {
+        if (!lrc)
+            continue;
+        for (const LeadRulePtr& rule : lrc->getListOfRules()) {
+            if (rule)
+                copies.append(*rule);
+        }
+    }
+    mRuleSet->updateRules(tableName, copies);
+    resetChanged();
+}
+
+int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
+{
+    recalculatePriorities();
+    mRuleSet->clearConditions();
+    for (const ConditionPtr& condition : qAsConst(mConditionOrigData)) {
+        if (condition)
+            mRuleSet->addCondition(*condition);
+    }
+    mRuleSet->removeTermFromConditions(kNameColumn);
+
+    auto* copy = new LeadRulesSet(*mRuleSet);
+    const QStringList tableNames = copy->getAllNames();
+    const QString target = supplier.isEmpty() ? mSupplierName : supplier;
+    // The service owns the copy from here on, also when it refuses it.
+    const int status = KVX4DataDef::SingleToneManager::GetInstance()->storeRuleSet(target, copy, kind);
+    for (const QString& name : tableNames)
+        onTableSaved(mRuleSet->getLeadRuleTable(name));
+    KVX4_STATUS_CHECK(Module::RuleTable, status);
+    return 0;
+}
+
+int RuleTableManager::removeRuleSet(const QString& arg)
+{
+    return KVX4DataDef::SingleToneManager::GetInstance()->removeSupplierData(arg);
+}
+
+QString& RuleTableManager::getSupplierFilePath(const QString& supplier, const QString& fileName, QString& path)
+{
+    const bool ownFolder = supplier != gen__nls_message(Module::RuleTable, 1066, "My Classifications");
+    // A supplier name becomes a folder name only when it is a safe one.
+    if (ownFolder && !KVX4DataDef::SingleToneManager::isValidSupplierName(supplier))
+        KVX4_STATUS_CHECK(Module::RuleTable, KVX4DataDef::StatusInvalidSupplierName);
+    const int status = KVX4DataDef::SingleToneManager::GetInstance()->getSuppliersFolder(path);
+    KVX4_STATUS_CHECK(Module::RuleTable, status);
+    path.append(QLatin1Char('/'));
+    if (ownFolder) {
+        path.append(supplier);
+        path.append(QLatin1Char('/'));
+    }
+    path.append(fileName);
+    return path;
+}
+
+} // namespace KVX4RuleTable

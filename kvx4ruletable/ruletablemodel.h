@@ -1,0 +1,119 @@
+#pragma once
+// RuleTableModel: the Qt table model over one table of one supplier's rule set.
+#include "kvx4ruletable_global.h"
+#include "ruletablemanager.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <brimel_units.h>
+#include <memory>
+
+namespace KVX4DataDef {
+class DisplayNamesTranslate;
+}
+
+namespace KVX4RuleTable {
+
+class RuleTableEditor;
+
+// The table model through which views, proxies and delegates see one rule table of a supplier: rows and
+// cells come from the shared RuleTableManager, edits and row operations go to it, and every edit tells
+// the editor (dataChangedRequestEmit with the active supplier) and the views (dataChanged).
+// Subclasses create the manager of their rule kind and decide which cells are editable.
+//
+// Roles: 0 the cell text, 257 the row's Condition as void*, 258 "1"/"0" whether the rule filter shows
+// the row. Editing accepts the edit role (2) only. Model rows are always the manager's rows: an enabled
+// rule filter marks the rows it does not accept and the proxy leaves them out, so edits, row operations
+// and moves through the proxy land on the row the user sees.
+class KVX4RULETABLE_EXPORT RuleTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using OpCode = BrimelGenerics::OpCode;
+
+    static constexpr int ConditionRole = Qt::UserRole + 1;  // 257
+    static constexpr int RuleFilterRole = Qt::UserRole + 2; // 258
+
+    explicit RuleTableModel(RuleTableEditor* editor);
+    ~RuleTableModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The order of the virtual operations below is part of the exported interface.
+    virtual bool createManager(const QString& supplier);
+    // Binds the model to a table of the supplier; filterFlag: the rule filter is enabled.
+    virtual void setSupplier(const QString& supplier, const QString& tableName, bool reset, bool filterFlag);
+    virtual bool setTermData(const QModelIndex& index, const QVariant& value, const OpCode& opCode, int role);
+    virtual void resetChangeFlags();
+    virtual void setOpCode(const QModelIndex& index, const OpCode& opCode);
+    virtual void save(int ruleType, bool resetFlags, const QString& supplier);
+    virtual bool setStringData(const QModelIndex& index, const QVariant& value, int role);
+    // The row operations take an index of the proxy over this model.
+    virtual bool addRow(const QModelIndex& proxyIndex, int role);
+    virtual bool copyRow(const QModelIndex& proxyIndex, int role);
+    virtual bool deleteRow(const QModelIndex& proxyIndex);
+    virtual QString getCellText(const QModelIndex& index);
+    virtual bool isRowChanged(const QModelIndex& index);
+    virtual void setUnitsProvider(BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
+    virtual QString getRowMarker(int row);
+    virtual ConditionList getConditions();
+    virtual std::shared_ptr<RuleTableManager> getRuleTableManager();
+    virtual int getRuleColumnCount();
+    virtual int getTermColumnCount();
+    // Source rows; moves the row and the bound table's rule-value row, then announces the whole table.
+    virtual void moveRow(int from, int to);
+    // Moves only the rule-value rows of tableName.
+    virtual void moveLeadRuleConditionRow(const QString& tableName, int from, int to);
+    virtual const QString& getTableName();
+    virtual bool canMoveRow(int from, int to);
+    virtual QModelIndex createIndex(int row, int column) const;
+    virtual void setModified(bool modified);
+    virtual bool isModified();
+    virtual bool hasExtraRule(const QModelIndex& index);
+    virtual void resetDependentCells(const QModelIndex& index);
+
+    const QString& getSupplier() const { return mSupplier; }
+    RuleTableEditor* getEditor() const { return mEditor; }
+    BrimelGenerics::UnitsSensitiveEntity_Interface* getUnitsProvider() const { return mUnitsProvider; }
+    // False for a row that the enabled rule filter did not accept when the table was loaded.
+    bool isRowShownByRuleFilter(int row) const;
+    // The edit notification: modified flag, the editor's dataChangedRequestEmit with the active supplier,
+    // dataChanged for the cell. Fails the internal check without an editor.
+    void notifyCellEdited(const QModelIndex& index);
+
+protected:
+    RuleTableEditor* mEditor = nullptr; // not owned; also the Qt parent
+    qint32 mColumnCount = 0;
+    qint32 mRowCount = 0;
+    std::shared_ptr<RuleTableManager> mRuleTableManager;
+    QString mSupplier;
+    QString mTableName;
+    BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr; // not owned
+    std::unique_ptr<KVX4DataDef::DisplayNamesTranslate> mNameTranslator;
+    bool mModified = false;
+
+private:
+    // While a row insertion or removal that the manager has already made is being announced, the model
+    // still shows the rows as they were: the new manager row at mPendingRow is left out (insertion), or
+    // the removed row stays in place with its condition and no cell texts (removal).
+    enum class Pending { None, Inserted, Removed };
+
+    QModelIndex managerIndex(const QModelIndex& index) const;
+    bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
+    int managerRowCount() const;
+
+    // Per model row: false when the enabled rule filter did not accept the row's condition.
+    QVector<bool> mRuleFilterShown;
+    Pending mPending = Pending::None;
+    int mPendingRow = -1;
+    ConditionPtr mPendingCondition;
+};
+
+} // namespace KVX4RuleTable

@@ -1,0 +1,119 @@
+#pragma once
+// RuleTableView: the table widget every rule table is shown in.
+#include "kvx4ruletable_global.h"
+
+#include <QHash>
+#include <QModelIndex>
+#include <QString>
+#include <tableviewwithfilterboxesheader.h>
+
+class QAction;
+class QMenu;
+
+namespace KVX4RuleTable {
+class RuleTableEditor;
+class RuleTableModel;
+class RuleTableSortFilterProxyModel;
+}
+
+// The table view of a rule table over a RuleTableSortFilterProxyModel and its RuleTableModel: a filter
+// box per header section (from its base), a row context menu ("Create entry", "Copy entry",
+// "Delete entry"), rule priorities changed by dragging rows in the vertical header (refused while a
+// column filter is active; the soldering level views keep the other two levels in step), a separator
+// line after the rule columns, and helpers that reach the source model behind the proxy.
+//
+// Row heights fitting wrapped text are measured once per distinct (delegate, column width, cell text)
+// and kept, so re-fitting a large table lays out only texts it has not measured yet. This assumes that
+// a delegate's height for a cell depends only on the cell's display text and width (the rule table
+// models give no other display roles); the measure is dropped when the font or style changes.
+class KVX4RULETABLE_EXPORT RuleTableView : public TableViewWithFilterboxesHeader
+{
+    Q_OBJECT
+public:
+    explicit RuleTableView(QWidget* parent = nullptr);
+    ~RuleTableView() override;
+
+    // The order of the virtual operations below is part of the exported interface.
+    virtual void createContextMenu();
+    virtual QString getName();
+    virtual void setName(const QString& name);
+    virtual void setEditor(KVX4RuleTable::RuleTableEditor* editor);
+    // The proxy's source model, or the view's model when it is no FilterProxyModel. Fails the internal
+    // check "model != NULL" without one.
+    virtual QAbstractItemModel* getSourceModel();
+    virtual QModelIndex mapToSource(const QModelIndex& index);
+    // A drag of a row in the vertical header, in the error handler.
+    virtual void moveRow(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+
+    // ISupportFilterHeader: a column at or beyond the source model's rule column count.
+    bool isTermColumn(int column) override;
+    bool appliesFiltersItself() override;
+
+    int sizeHintForRow(int row) const override;
+
+    KVX4RuleTable::RuleTableEditor* getEditor() const { return mEditor; }
+    KVX4RuleTable::RuleTableSortFilterProxyModel* getProxyModel() const;
+    // The source model as a RuleTableModel; null when it is none.
+    KVX4RuleTable::RuleTableModel* getRuleTableModel();
+
+signals:
+    void selectionChanged(QModelIndex index);
+    void rowOrderChanged(int oldColumnIndex, int newColumnIndex);
+    void modelDataChanged(QModelIndex index);
+
+public slots:
+    void forceResizeRowsToContents();
+    void newAppletClickedSlot();
+    void copyAppletClickedSlot();
+    void deleteAppletClickedSlot();
+
+protected slots:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+public slots:
+    void onVertical_sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void onModelDataChanged(QModelIndex index);
+
+protected:
+    using QTableView::selectionChanged;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class RowAction { Add, Copy, Delete };
+    void runRowAction(RowAction action);
+    // The last selected row of the view's selection; invalid when none is selected.
+    QModelIndex lastSelectedRow();
+    void moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void snapBack(int oldVisualIndex, int newVisualIndex);
+    void updateDeleteActionFor(const QModelIndex& index);
+
+    struct HeightKey
+    {
+        quintptr delegate;
+        int width;
+        QString text;
+        bool operator==(const HeightKey& other) const
+        {
+            return delegate == other.delegate && width == other.width && text == other.text;
+        }
+    };
+    friend uint qHash(const HeightKey& key, uint seed) noexcept
+    {
+        return qHash(key.text, seed) ^ ::qHash(key.width, seed) ^ ::qHash(key.delegate, seed);
+    }
+    int cellHeightHint(const QModelIndex& index, QStyleOptionViewItem& option) const;
+
+    QString mName;
+    QMenu* mMenu = nullptr;
+    QAction* mNewAction = nullptr;
+    QAction* mCopyAction = nullptr;
+    QAction* mDeleteAction = nullptr;
+    KVX4RuleTable::RuleTableEditor* mEditor = nullptr;
+    bool mIgnoreSectionMove = false;
+
+    mutable QHash<HeightKey, int> mHeightCache;
+    mutable QString mHeightCacheFontKey;
+};

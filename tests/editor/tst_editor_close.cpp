@@ -1,0 +1,362 @@
+// The shared editor behaviour: the close question and its three answers, discarding (edits are gone and
+// never stored later), page changes, save requests, supplier requests, units, the filter slots and the
+// labels, through the fixture's minimal concrete editor.
+#include "editor_fixture.h"
+
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace EditorFixture;
+
+class TstEditorClose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void closeWithoutChangesAsksNothing_data();
+    void closeWithoutChangesAsksNothing();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void questionText();
+    void discardThenPageChangeStoresNothing();
+    void failedApplyKeepsWindowOpen();
+    void focusLost_data();
+    void focusLost();
+    void saveSupplierRequest();
+    void saveSupplierRequestReportsFailure();
+    void supplierRequestClearsFiltersAndLoads();
+    void unitsChanged_data();
+    void unitsChanged();
+    void unitsChangeRedrawsCells();
+    void columnFilterSlots();
+    void filterLineAndCount();
+    void infoText();
+    void editThroughLineEdit();
+
+private:
+    void editPitch(const QString& supplier, const QString& value);
+    std::unique_ptr<DataRoot> mRoot;
+    std::unique_ptr<TestEditor> mEditor;
+};
+
+void TstEditorClose::init()
+{
+    gui__x_windows_set_off(true);
+    mRoot = std::make_unique<DataRoot>(QStringList{"Alpha", "Beta", "Gamma"});
+    QVERIFY(mRoot->isValid());
+    mEditor = std::make_unique<TestEditor>();
+    mEditor->resize(700, 400);
+    mEditor->show();
+}
+
+void TstEditorClose::cleanup()
+{
+    if (mEditor) {
+        // Whatever is left unapplied is dropped so that closing asks nothing.
+        BoxAnswerer discard(QMessageBox::Discard);
+        mEditor->close();
+    }
+    mEditor.reset();
+    mRoot.reset();
+}
+
+void TstEditorClose::editPitch(const QString& supplier, const QString& value)
+{
+    RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel(supplier);
+    QVERIFY(proxy);
+    QVERIFY(proxy->setTermDataAt(proxy->index(0, PitchCol), value, 8, Qt::EditRole));
+    QVERIFY(mEditor->dataHasChanged(supplier));
+}
+
+void TstEditorClose::closeWithoutChangesAsksNothing_data()
+{
+    QTest::addColumn<QStringList>("suppliers");
+    QTest::newRow("no suppliers") << QStringList();
+    QTest::newRow("no changed supplier") << QStringList{"Alpha", "Beta"};
+}
+
+void TstEditorClose::closeWithoutChangesAsksNothing()
+{
+    QFETCH(QStringList, suppliers);
+    mEditor.reset();
+    mRoot = std::make_unique<DataRoot>(suppliers);
+    mEditor = std::make_unique<TestEditor>();
+    mEditor->show();
+    BoxAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(mEditor->close());
+    QCOMPARE(answerer.asked(), 0);
+    QVERIFY(!mEditor->isVisible());
+}
+
+void TstEditorClose::closeWithChanges_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("stillChanged");
+    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << true;
+}
+
+void TstEditorClose::closeWithChanges()
+{
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, stored);
+    QFETCH(bool, stillChanged);
+    const QByteArray gammaBefore = mRoot->fileContent("Gamma");
+    editPitch("Alpha", "0.07");
+    editPitch("Beta", "0.08");
+    QSignalSpy completed(mEditor.get(), SIGNAL(editCompleted(QString)));
+
+    BoxAnswerer answerer(button);
+    QCOMPARE(mEditor->close(), closes);
+    QCOMPARE(answerer.asked(), 1);
+    QCOMPARE(mEditor->isVisible(), !closes);
+
+    QCOMPARE(storedCondition("Alpha", "c1")->getTerm("Pitch")->getNumericValues().value(0), stored ? 0.07 : 0.05);
+    QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), stored ? 0.08 : 0.05);
+    QCOMPARE(mEditor->appliedSuppliers, stored ? QStringList{"Alpha", "Beta"} : QStringList());
+    QCOMPARE(completed.count(), stored ? 2 : 0);
+    QCOMPARE(mEditor->editorDataChanged(), stillChanged);
+    QCOMPARE(mEditor->dataHasChanged("Alpha"), stillChanged);
+    QCOMPARE(mRoot->fileContent("Gamma"), gammaBefore);
+}
+
+void TstEditorClose::questionText()
+{
+    editPitch("Beta", "0.08");
+    BoxAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(!mEditor->close());
+    QCOMPARE(answerer.asked(), 1);
+    QCOMPARE(answerer.titles().value(0), QStringLiteral("Trelliset"));
+    QCOMPARE(answerer.texts().value(0),
+             QStringLiteral("Changes have been made.\nClick 'Apply' to apply data before closing."));
+}
+
+void TstEditorClose::discardThenPageChangeStoresNothing()
+{
+    const QByteArray alphaBefore = mRoot->fileContent("Alpha");
+    const QByteArray betaBefore = mRoot->fileContent("Beta");
+    editPitch("Alpha", "0.07");
+    editPitch("Beta", "0.08");
+    {
+        BoxAnswerer answerer(QMessageBox::Discard);
+        QVERIFY(mEditor->close());
+        QCOMPARE(answerer.asked(), 1);
+    }
+    QVERIFY(!mEditor->editorDataChanged());
+
+    // The host shows the editor again and changes pages: nothing discarded comes back or is stored.
+    mEditor->show();
+    mEditor->focusLost(0);
+    mEditor->applyEditorData();
+    QVERIFY(mEditor->appliedSuppliers.isEmpty());
+    QCOMPARE(mRoot->fileContent("Alpha"), alphaBefore);
+    QCOMPARE(mRoot->fileContent("Beta"), betaBefore);
+    QCOMPARE(storedCondition("Alpha", "c1")->getTerm("Pitch")->getNumericValues().value(0), 0.05);
+
+    // The supplier on show has its stored table again.
+    QAbstractItemModel* shown = mEditor->getCurrentView()->model();
+    QVERIFY(shown);
+    QCOMPARE(shown, mEditor->getProxyTableModel("Alpha"));
+    auto* model = qobject_cast<RuleTableModel*>(mEditor->getProxyTableModel("Alpha")->sourceModel());
+    QCOMPARE(termValue(*model->getRuleTableManager(), 0, "Pitch"), QStringLiteral("0.05"));
+}
+
+void TstEditorClose::failedApplyKeepsWindowOpen()
+{
+    Capture capture;
+    editPitch("Beta", "0.08");
+    // The supplier's folder becomes a file: storing it fails.
+    QVERIFY(QDir(mRoot->path() + "/suppliers/Beta").removeRecursively());
+    QFile blocker(mRoot->path() + "/suppliers/Beta");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    BoxAnswerer answerer(QMessageBox::Apply);
+    QVERIFY(!mEditor->close());
+    QCOMPARE(answerer.asked(), 1);
+    QVERIFY(mEditor->isVisible());
+    QCOMPARE(capture.boxes().size(), 1);
+    QVERIFY(mEditor->dataHasChanged("Beta"));
+}
+
+void TstEditorClose::focusLost_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("applies");
+    QTest::newRow("own page") << int(TestEditor::OwnPage) << false;
+    QTest::newRow("other page") << 0 << true;
+    QTest::newRow("apply all") << -1 << true;
+}
+
+void TstEditorClose::focusLost()
+{
+    QFETCH(int, page);
+    QFETCH(bool, applies);
+    editPitch("Alpha", "0.09");
+    QSignalSpy completed(mEditor.get(), SIGNAL(editCompleted(QString)));
+    mEditor->focusLost(page);
+    QCOMPARE(storedCondition("Alpha", "c1")->getTerm("Pitch")->getNumericValues().value(0), applies ? 0.09 : 0.05);
+    QCOMPARE(completed.count(), applies ? 1 : 0);
+    if (applies)
+        QCOMPARE(completed.at(0).at(0).toString(), QStringLiteral("Alpha"));
+}
+
+void TstEditorClose::saveSupplierRequest()
+{
+    editPitch("Beta", "0.06");
+    mEditor->saveSupplierRequestSlot("Alpha"); // no edits: nothing happens
+    QVERIFY(mEditor->appliedSuppliers.isEmpty());
+
+    mEditor->saveSupplierRequestSlot("Beta");
+    QCOMPARE(mEditor->appliedSuppliers, QStringList{"Beta"});
+    QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), 0.06);
+    QVERIFY(!mEditor->dataHasChanged("Beta"));
+    QVERIFY(!KVX4DataDef::SingleToneManager::GetInstance()->hasPendingData("Beta"));
+}
+
+void TstEditorClose::saveSupplierRequestReportsFailure()
+{
+    Capture capture;
+    mEditor->saveSupplierRequestSlot("Nope");
+    QVERIFY(!capture.boxes().isEmpty());
+    QVERIFY(mEditor->appliedSuppliers.isEmpty());
+    QVERIFY(!mEditor->hasModel("Nope"));
+}
+
+void TstEditorClose::supplierRequestClearsFiltersAndLoads()
+{
+    QStringList items{"so"};
+    mEditor->onRuleTableView_filterChangedNotification(BaseTypeCol, items);
+    QCOMPARE(mEditor->getProxyTableModel("Alpha")->rowCount(), 1);
+
+    mEditor->onParentEditor_setSupplierRequest("Gamma");
+    QCOMPARE(mEditor->getCurrentSupplier(), QStringLiteral("Gamma"));
+    QCOMPARE(mEditor->getCurrentView()->model(), mEditor->getProxyTableModel("Gamma"));
+    QCOMPARE(mEditor->getProxyTableModel("Alpha")->rowCount(), 3);
+
+    // Switching applies nothing and asks nothing: the edits wait in their own supplier.
+    editPitch("Gamma", "0.01");
+    mEditor->onParentEditor_setSupplierRequest("Alpha");
+    QVERIFY(mEditor->dataHasChanged("Gamma"));
+    QVERIFY(mEditor->appliedSuppliers.isEmpty());
+}
+
+void TstEditorClose::unitsChanged_data()
+{
+    QTest::addColumn<int>("hostUnits");
+    QTest::addColumn<int>("units");
+    QTest::newRow("imperial") << 0 << 0;
+    QTest::newRow("metric") << 1 << 1;
+    QTest::newRow("other") << 2 << 1;
+}
+
+void TstEditorClose::unitsChanged()
+{
+    QFETCH(int, hostUnits);
+    QFETCH(int, units);
+    mEditor->setUnits(BrimelGenerics::Units::UnitsEnum(4));
+    QVERIFY(QMetaObject::invokeMethod(mEditor.get(), "parentViewer_unitsChanged",
+                                      Q_ARG(gen_units_enum, gen_units_enum(hostUnits))));
+    QCOMPARE(int(mEditor->getUnits()), units);
+}
+
+void TstEditorClose::unitsChangeRedrawsCells()
+{
+    RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel("Alpha");
+    mEditor->parentViewer_unitsChanged(GEN_UNITS_IMPERIAL);
+    const QString imperial = proxy->index(0, PitchCol).data().toString();
+    QSignalSpy redraw(proxy, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+    mEditor->parentViewer_unitsChanged(GEN_UNITS_METRIC);
+    QCOMPARE(redraw.count(), 1);
+    QCOMPARE(redraw.at(0).at(0).value<QModelIndex>(), proxy->index(0, 0));
+    QCOMPARE(redraw.at(0).at(1).value<QModelIndex>(), proxy->index(2, ColumnCount - 1));
+    const QString metric = proxy->index(0, PitchCol).data().toString();
+    // 0.05 in is 50 mil or 1.27 mm.
+    QVERIFY2(imperial.contains("50"), qPrintable(imperial));
+    QVERIFY2(metric.contains("1.27"), qPrintable(metric));
+    QCOMPARE(mEditor->delegate()->property("dummy"), QVariant());
+}
+
+void TstEditorClose::columnFilterSlots()
+{
+    RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel("Alpha");
+    RuleTableView* view = mEditor->getCurrentView();
+    QStringList values;
+    mEditor->onRuleTableView_filterableItemListRequest(BaseTypeCol, values);
+    QCOMPARE(values.size(), 3);
+    QVERIFY(values.contains("so") && values.contains("qfp") && values.contains("bga"));
+
+    QStringList selected{"so", "bga"};
+    mEditor->onRuleTableView_filterChangedNotification(BaseTypeCol, selected);
+    QCOMPARE(proxy->rowCount(), 2);
+    QVERIFY(!proxy->getColumnFilterItems(BaseTypeCol).isEmpty());
+    QVERIFY(view->isColumnFiltered(BaseTypeCol));
+
+    mEditor->onRuleTableView_sortColumnRequest(BaseTypeCol, 0);
+    QCOMPARE(proxy->index(0, BaseTypeCol).data().toString(), QStringLiteral("bga"));
+
+    mEditor->onRuleTableView_filterClearedNotification(BaseTypeCol);
+    QCOMPARE(proxy->rowCount(), 3);
+    QVERIFY(proxy->getColumnFilterItems(BaseTypeCol).isEmpty());
+}
+
+void TstEditorClose::filterLineAndCount()
+{
+    QStringList selected{"qfp"};
+    mEditor->onRuleTableView_filterChangedNotification(BaseTypeCol, selected);
+    mEditor->onFilterLineEdit_textChanged("qfp");
+    QCOMPARE(mEditor->countLabel()->text(), QStringLiteral("1  rows (out of  3)"));
+    QVERIFY(mEditor->getCurrentView()->updatesEnabled());
+
+    // The clear button drops every column filter.
+    mEditor->on_clearFilterToolButton_clicked();
+    QCOMPARE(mEditor->getProxyTableModel("Alpha")->rowCount(), 3);
+    mEditor->setCountText();
+    QCOMPARE(mEditor->countLabel()->text(), QStringLiteral("3  rows (out of  3)"));
+}
+
+void TstEditorClose::infoText()
+{
+    mEditor->infoText("Enter number ");
+    QCOMPARE(mEditor->infoLabel()->text(), QStringLiteral("Enter number "));
+}
+
+void TstEditorClose::editThroughLineEdit()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(mEditor.get()));
+    mEditor->parentViewer_unitsChanged(GEN_UNITS_IMPERIAL);
+    RuleTableView* view = mEditor->getCurrentView();
+    const QModelIndex pitch = view->model()->index(1, PitchCol);
+    view->setCurrentIndex(pitch);
+    view->edit(pitch);
+    auto* lineEdit = view->viewport()->findChild<LineEdit*>();
+    QVERIFY(lineEdit);
+    lineEdit->setText("<= 30 mil");
+    QCOMPARE(lineEdit->mOpCode, 5);
+    view->commitData(lineEdit);
+    view->closeEditor(lineEdit, QAbstractItemDelegate::NoHint);
+
+    auto* model = qobject_cast<RuleTableModel*>(mEditor->getProxyTableModel("Alpha")->sourceModel());
+    QCOMPARE(termValue(*model->getRuleTableManager(), 1, "Pitch"), QStringLiteral("0.03"));
+    QVERIFY(model->isRowChanged(model->index(1, 0)));
+
+    // Leaving the page stores it.
+    mEditor->focusLost(0);
+    const BrimelGenerics::Term* stored = storedCondition("Alpha", "c2")->getTerm("Pitch");
+    QCOMPARE(stored->getNumericValues().value(0), 0.03);
+    QCOMPARE(int(stored->getOpCode()), 5);
+}
+
+QTEST_MAIN(TstEditorClose)
+#include "tst_editor_close.moc"
