@@ -128,9 +128,10 @@ void TestPictures::pictureLoads()
     QImage image;
     QVERIFY(image.loadFromData(file.readAll(), "JPEG"));
     QCOMPARE(image.size(), size);
-    // Something is drawn on the background, and it does not fill the whole picture.
+    // Something is drawn on the background (side views of flat parts are thin), and it does not fill
+    // the whole picture.
     const double share = drawnShare(image);
-    QVERIFY2(share > 0.08 && share < 0.97, qPrintable(QString::number(share)));
+    QVERIFY2(share > 0.05 && share < 0.97, qPrintable(QString::number(share)));
 }
 
 void TestPictures::treeHoldsExactlyThePictures_data()
