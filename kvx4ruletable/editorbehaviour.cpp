@@ -223,7 +223,7 @@ void EditorBehaviour::onFilterLineEdit_textChanged(const QString& text)
     }
     currentView->setUpdatesEnabled(true);
     currentView->update();
-    if (proxyModel && mConstants.countAfterFilterLine)
+    if (mConstants.countAfterFilterLine)
         mEditor->setCountText();
 }
 

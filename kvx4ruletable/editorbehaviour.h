@@ -44,9 +44,15 @@ struct EditorConstants
 };
 
 // The behaviour the three rule-table editors share: the question on close, page changes, supplier
-// requests of the parent editor, display units, the filter slots and the two labels. An editor owns one
-// (a subclass that supplies the hooks below) and forwards its members of the same names to it. The
-// members named as running in the error handler catch every exception and report it.
+// requests of the parent editor, display units, the filter slots and the two labels.
+//
+// How an editor uses it: it owns one object of a subclass (usually a private nested class) that supplies
+// the hooks below, constructed with the editor and its EditorConstants, and forwards its own members of
+// the same names to it (closeEvent -> closeWindow, focusLost, onParentEditor_setSupplierRequest,
+// saveSupplierRequestSlot, parentViewer_unitsChanged, setUnits, setUnitsProvider, the filter slots,
+// setCountText, infoText). It hands over its labels with setInfoLabel / setCountLabel / setUnitsLabel.
+// Members said to run in the error handler catch every exception and report it (error_reports.h);
+// the hooks let exceptions pass.
 class KVX4RULETABLE_EXPORT EditorBehaviour
 {
 public:
@@ -109,20 +115,26 @@ public:
     void setUnitsLabel(QLabel* label) { mUnitsLabel = label; }
 
 protected:
-    // Whether the supplier has unapplied edits; the editor's dataHasChanged by default.
+    // ---- hooks
+
+    // Whether the supplier has unapplied edits. Default: the editor's dataHasChanged(supplier).
     virtual bool hasChanges(const QString& supplier);
-    // Applies the supplier's edits to its rule set (close with Apply: reset true; save request: false).
-    // Lets failures pass: its callers run in the error handler.
+    // Applies the supplier's edits to its rule set and stores them (the model's save with the editor's
+    // rule type, `reset`, the supplier), emitting editCompleted where the editor does. Close with Apply
+    // passes reset true, a save request false. Must let failures pass (its callers run in the error
+    // handler); an editor's own applyAndReset is this work wrapped in runInErrorHandler.
     virtual void applySupplier(const QString& supplier, bool reset) = 0;
-    // Drops the supplier's models and proxies, detaching every view that shows them first.
+    // Drops every model and proxy of the supplier (detaching the views that show them first), so that
+    // its next getTableModel builds them again from the stored rule set. Called by undo (Discard).
     virtual void discardSupplier(const QString& supplier) = 0;
-    // Loads the supplier's table into the current view.
+    // Loads the supplier's table into the current view (the editor's updateTable).
     virtual void reloadTable(const QString& supplier) = 0;
-    // After focusLost applied the supplier's edits.
+    // After focusLost applied the current supplier's edits. Default: nothing.
     virtual void pageApplied(const QString& supplier);
-    // focusLost at the editor's own page.
+    // focusLost with the editor's own page index. Default: nothing.
     virtual void ownPageShown();
-    // After a save request stored the supplier: its models' change marks are cleared.
+    // After a save request stored the supplier. Default: resetAsSaved of the supplier's model of the
+    // current rule type (failed check "model != NULL" without one).
     virtual void resetSupplierAsSaved(const QString& supplier);
 
     RuleTableSortFilterProxyModel* currentProxy() const;

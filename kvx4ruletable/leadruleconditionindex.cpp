@@ -22,21 +22,49 @@ void LeadRuleConditionIndex::invalidateAll()
         it->valid = false;
 }
 
-void LeadRuleConditionIndex::addPosition(TableEntry& entry, const BrimelGenerics::LeadRuleCondition* lrc, int position)
+QString LeadRuleConditionIndex::foldKey(const QString& name)
 {
-    if (!lrc)
+    const QVector<uint> codePoints = name.toUcs4();
+    QVector<uint> folded;
+    folded.reserve(codePoints.size());
+    for (uint codePoint : codePoints)
+        folded.append(QChar::toCaseFolded(codePoint));
+    return QString::fromUcs4(folded.constData(), folded.size());
+}
+
+bool LeadRuleConditionIndex::Slot::holds(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc) const
+{
+    // Same owner: the very object seen, even when the list has since dropped it and memory was reused.
+    return !object.owner_before(lrc) && !lrc.owner_before(object);
+}
+
+LeadRuleConditionIndex::Slot
+LeadRuleConditionIndex::slotFor(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc)
+{
+    Slot slot;
+    if (lrc) {
+        slot.object = lrc;
+        slot.name = lrc->getName();
+        slot.present = true;
+    }
+    return slot;
+}
+
+void LeadRuleConditionIndex::addPosition(TableEntry& entry, const Slot& slot, int position)
+{
+    if (!slot.present)
         return;
-    entry.exact.insert(lrc->getName(), position);
-    entry.folded.insert(foldKey(lrc->getName()), position);
+    entry.exact.insert(slot.name, position);
+    entry.folded.insert(foldKey(slot.name), position);
 }
 
 void LeadRuleConditionIndex::removePosition(TableEntry& entry, int position)
 {
-    const BrimelGenerics::LeadRuleCondition* lrc = entry.entries.at(position);
-    if (!lrc)
+    const Slot& slot = entry.entries.at(position);
+    if (!slot.present)
         return;
-    entry.exact.remove(lrc->getName(), position);
-    entry.folded.remove(foldKey(lrc->getName()), position);
+    entry.exact.remove(slot.name, position);
+    entry.folded.remove(foldKey(slot.name), position);
 }
 
 void LeadRuleConditionIndex::shiftPositions(TableEntry& entry, int from, int to, int by)
@@ -58,8 +86,8 @@ void LeadRuleConditionIndex::rebuild(TableEntry& entry, const List& list)
     entry.exact.reserve(list.size());
     entry.folded.reserve(list.size());
     for (int i = 0; i < list.size(); ++i) {
-        entry.entries.append(list.at(i).get());
-        addPosition(entry, list.at(i).get(), i);
+        entry.entries.append(slotFor(list.at(i)));
+        addPosition(entry, entry.entries.last(), i);
     }
     entry.valid = true;
 }
@@ -88,8 +116,8 @@ void LeadRuleConditionIndex::inserted(const QString& table, const List& list, in
         return;
     }
     shiftPositions(*entry, position, kLastPosition, 1);
-    entry->entries.insert(position, list.at(position).get());
-    addPosition(*entry, list.at(position).get(), position);
+    entry->entries.insert(position, slotFor(list.at(position)));
+    addPosition(*entry, entry->entries.at(position), position);
 }
 
 void LeadRuleConditionIndex::removed(const QString& table, const List& list, int position)
@@ -118,15 +146,15 @@ void LeadRuleConditionIndex::moved(const QString& table, const List& list, int f
     }
     if (from == to)
         return;
-    const BrimelGenerics::LeadRuleCondition* lrc = entry->entries.at(from);
+    const Slot slot = entry->entries.at(from);
     removePosition(*entry, from);
     if (from < to)
         shiftPositions(*entry, from + 1, to, -1);
     else
         shiftPositions(*entry, to, from - 1, 1);
     entry->entries.move(from, to);
-    addPosition(*entry, lrc, to);
-    if (list.at(to).get() != lrc)
+    addPosition(*entry, slot, to);
+    if (!slot.holds(list.at(to)))
         entry->valid = false;
 }
 
@@ -140,8 +168,8 @@ void LeadRuleConditionIndex::replaced(const QString& table, const List& list, in
         return;
     }
     removePosition(*entry, position);
-    entry->entries[position] = list.at(position).get();
-    addPosition(*entry, list.at(position).get(), position);
+    entry->entries[position] = slotFor(list.at(position));
+    addPosition(*entry, entry->entries.at(position), position);
 }
 
 QVector<int> LeadRuleConditionIndex::matches(const QString& table, const List& list, const QString& name,
@@ -155,7 +183,7 @@ QVector<int> LeadRuleConditionIndex::matches(const QString& table, const List& l
         bool holds = true;
         for (auto it = byName.constFind(key); it != byName.constEnd() && it.key() == key; ++it) {
             const int position = it.value();
-            if (position >= list.size() || list.at(position).get() != entry.entries.at(position)) {
+            if (position >= list.size() || !entry.entries.at(position).holds(list.at(position))) {
                 holds = false;
                 break;
             }

@@ -19,6 +19,8 @@ namespace KVX4RuleTable {
 // place, or invalidates the table, which has it rebuilt on the next lookup. A lookup that finds the list
 // no longer matching what was indexed (another length, or a candidate position holding another object)
 // rebuilds too, so a list changed behind the index's back is re-read rather than answered wrongly.
+// The index keeps the name and a weak reference of every entry it saw, so it never touches an entry
+// that the list has dropped, and a new entry never passes for a dropped one at the same address.
 class KVX4RULETABLE_EXPORT LeadRuleConditionIndex
 {
 public:
@@ -39,14 +41,22 @@ public:
     void invalidate(const QString& table);
     void invalidateAll();
 
-    // The key under which names that are equal ignoring case meet.
-    static QString foldKey(const QString& name) { return name.toCaseFolded(); }
+    // The key under which names that are equal ignoring case meet: every code point case-folded, as
+    // QString::compare(..., Qt::CaseInsensitive) folds them.
+    static QString foldKey(const QString& name);
 
 private:
+    struct Slot
+    {
+        std::weak_ptr<const BrimelGenerics::LeadRuleCondition> object;
+        QString name;
+        bool present = false; // false for a null entry
+        bool holds(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc) const;
+    };
     struct TableEntry
     {
         bool valid = false;
-        QVector<const BrimelGenerics::LeadRuleCondition*> entries;
+        QVector<Slot> entries;
         QMultiHash<QString, int> exact;
         QMultiHash<QString, int> folded;
     };
@@ -54,7 +64,8 @@ private:
     TableEntry& entryFor(const QString& table, const List& list);
     TableEntry* validEntry(const QString& table);
     static void rebuild(TableEntry& entry, const List& list);
-    static void addPosition(TableEntry& entry, const BrimelGenerics::LeadRuleCondition* lrc, int position);
+    static Slot slotFor(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc);
+    static void addPosition(TableEntry& entry, const Slot& slot, int position);
     static void removePosition(TableEntry& entry, int position);
     static void shiftPositions(TableEntry& entry, int from, int to, int by);
     QVector<int> matches(const QString& table, const List& list, const QString& name, Qt::CaseSensitivity cs);

@@ -179,6 +179,11 @@ private:
     const LeadRuleConditionList& tableList(const QString& tableName);
     void replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName);
     void checkNewConditionName(const QString& oldName, const QString& newName);
+    // Puts `entry` in at row + 1 of the table's list, then lays the list out again when it is not
+    // parallel to the rows.
+    void insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry);
+    bool isParallel(const LeadRuleConditionList& list) const;
+    void makeParallel(const QString& tableName);
 
     std::unique_ptr<LeadRuleConditionIndex> mIndex;
     bool mDataChanged = false;

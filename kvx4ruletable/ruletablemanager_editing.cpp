@@ -1,9 +1,7 @@
 // RuleTableManager: cell and row edits, saving.
 //
 // Rows and LeadRuleCondition lists stay parallel: every operation that inserts, removes or moves a row
-// does the same, at the same position, to the list of every table it touches. A table that lacks the
-// source row's entry when a row is inserted gets an empty LeadRuleCondition for the new row, so every
-// row keeps an entry in every table.
+// does the same, at the same position, to the list of every table it touches.
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "leadruleconditionindex.h"
@@ -38,7 +36,6 @@ void RuleTableManager::setTermValue(const QString&, const QModelIndex& index, co
     if (mConditionOrigData.isEmpty())
         return;
     const ConditionPtr condition = checkedRowCondition(index);
-    KVX4_CHECK(Module::RuleTable, index.column() >= 0 && index.column() < mTermData.size());
     const QString column = getColumnName(index);
     if (Term* term = condition->getTerm(column)) {
         if (value.isEmpty()) {
@@ -61,7 +58,6 @@ void RuleTableManager::setTermStringValue(const QModelIndex& index, const QStrin
 {
     runInErrorHandler([&] {
         const ConditionPtr condition = checkedRowCondition(index);
-        KVX4_CHECK(Module::RuleTable, index.column() >= 0 && index.column() < mTermData.size());
         const QString column = getColumnName(index);
         if (value.isEmpty()) {
             condition->removeTerm(column);
@@ -274,19 +270,18 @@ ConditionPtr RuleTableManager::insertRow(const QString& name, const QModelIndex&
     mRuleSet->addCondition(*condition);
     recalculatePriorities();
 
-    for (auto it = mLeadRuleConditions.begin(); it != mLeadRuleConditions.end(); ++it) {
+    QList<QPair<QString, LeadRuleConditionPtr>> entries;
+    for (auto it = mLeadRuleConditions.constBegin(); it != mLeadRuleConditions.constEnd(); ++it) {
         const LeadRuleConditionPtr sourceEntry = leadRuleConditionOfRow(it.key(), row, source->getName());
         const LeadRuleCondition* lRC = sourceEntry.get();
-        LeadRuleConditionPtr entry;
+        // A table without the source's entry gives the new row an entry without rules.
         if (KVX4_SOFT_CHECK(Module::RuleTable, lRC != 0))
-            entry = std::make_shared<LeadRuleCondition>(name, priority + 1, *lRC);
+            entries.append(qMakePair(it.key(), std::make_shared<LeadRuleCondition>(name, priority + 1, *lRC)));
         else
-            entry = std::make_shared<LeadRuleCondition>(name);
-        LeadRuleConditionList& list = it.value();
-        const int position = qMin(row + 1, list.size());
-        list.insert(position, entry);
-        mIndex->inserted(it.key(), list, position);
+            entries.append(qMakePair(it.key(), std::make_shared<LeadRuleCondition>(name)));
     }
+    for (const auto& entry : qAsConst(entries))
+        insertLeadRuleCondition(entry.first, row, entry.second);
     return condition;
 }
 
@@ -317,13 +312,64 @@ ConditionPtr RuleTableManager::insertRowCopy(const QString& name, const QModelIn
     mRuleSet->addCondition(*copy);
     recalculatePriorities();
 
-    for (const auto& entry : qAsConst(sources)) {
-        LeadRuleConditionList& list = mLeadRuleConditions[entry.first];
-        const int position = qMin(row + 1, list.size());
-        list.insert(position, std::make_shared<LeadRuleCondition>(name, row + 1, *entry.second));
-        mIndex->inserted(entry.first, list, position);
-    }
+    for (const auto& entry : qAsConst(sources))
+        insertLeadRuleCondition(entry.first, row, std::make_shared<LeadRuleCondition>(name, row + 1, *entry.second));
     return copy;
+}
+
+void RuleTableManager::insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry)
+{
+    LeadRuleConditionList& list = mLeadRuleConditions[tableName];
+    const int position = qMin(row + 1, list.size());
+    list.insert(position, entry);
+    mIndex->inserted(tableName, list, position);
+    if (!isParallel(list))
+        makeParallel(tableName);
+}
+
+bool RuleTableManager::isParallel(const LeadRuleConditionList& list) const
+{
+    if (list.size() < mConditionOrigData.size())
+        return false;
+    for (int row = 0; row < mConditionOrigData.size(); ++row) {
+        const ConditionPtr& condition = mConditionOrigData.at(row);
+        if (!condition || !list.at(row) || list.at(row)->getName() != condition->getName())
+            return false;
+    }
+    return true;
+}
+
+// A list that lost step with the rows (it lacked the source row's entry when a row was inserted) is laid
+// out again: each row takes the table's first unused entry of its exact name, or a new one without rules,
+// and the entries of no row follow in their order. No entry and no rule is dropped.
+void RuleTableManager::makeParallel(const QString& tableName)
+{
+    LeadRuleConditionList& list = mLeadRuleConditions[tableName];
+    QHash<QString, QList<int>> positions;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i))
+            positions[list.at(i)->getName()].append(i);
+    }
+    QVector<bool> used(list.size(), false);
+    LeadRuleConditionList parallel;
+    parallel.reserve(qMax(list.size(), mConditionOrigData.size()));
+    for (const ConditionPtr& condition : qAsConst(mConditionOrigData)) {
+        const QString name = condition ? condition->getName() : QString();
+        QList<int>& candidates = positions[name];
+        if (!candidates.isEmpty()) {
+            const int position = candidates.takeFirst();
+            used[position] = true;
+            parallel.append(list.at(position));
+        } else {
+            parallel.append(std::make_shared<LeadRuleCondition>(name));
+        }
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        if (!used.at(i) && list.at(i))
+            parallel.append(list.at(i));
+    }
+    list = parallel;
+    mIndex->invalidate(tableName);
 }
 
 QString RuleTableManager::makeUniqueName(const QStringList& names, const QString& base)

@@ -130,7 +130,8 @@ bool TestModel::createManager(const QString& supplier)
 
 Qt::ItemFlags TestModel::flags(const QModelIndex& index) const
 {
-    return RuleTableModel::flags(index) | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = RuleTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsEditable : flags;
 }
 
 // ---- delegate
@@ -203,6 +204,7 @@ TestEditor::TestEditor(QWidget* parent, Qt::WindowFlags flags)
     : RuleTableEditor(parent, flags)
     , mBehaviour(std::make_unique<Behaviour>(this))
 {
+    mFilter = new RuleFilter();
     auto* layout = new QVBoxLayout(this);
     mInfoLabel = new QLabel(this);
     mCountLabel = new QLabel(this);
@@ -239,6 +241,7 @@ TestEditor::~TestEditor()
 {
     // The view lets go of the proxies before they go with the editor's children.
     mView->setModel(nullptr);
+    delete mFilter;
 }
 
 EditorBehaviour& TestEditor::behaviour()

@@ -2,8 +2,17 @@
 // Fixtures of the editor-frame suites: a fixture data root, a small manager and model, a delegate that
 // edits term cells through value line edits, and a minimal concrete editor built on the frame
 // (RuleTableEditor + EditorBehaviour) with one view and a model and proxy per supplier.
+#include <editorbehaviour.h>
 #include <kvx4_ruletable.h>
 #include <kvx4_ruletablewidgets.h>
+#include <rulefilter.h>
+#include <ruletableeditor.h>
+#include <ruletableitemdelegate.h>
+#include <ruletablemodel.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+
+#include <gen_services.h>
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

@@ -202,14 +202,23 @@ void TstEditorBase::updateFilterWidgetWidths()
 {
     RuleTableView* view = mEditor->getCurrentView();
     QHeaderView* header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
     for (int column = 0; column < header->count(); ++column)
-        view->setColumnWidth(column, 300);
+        view->setColumnWidth(column, 5);
+    mEditor->updateFilterWidget(view);
     mEditor->updateFilterWidget(view);
     QCOMPARE(header->count(), int(ColumnCount));
     QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+    QList<int> widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths << view->columnWidth(column);
+
+    // Each column is its content width plus 20, however often it runs.
+    header->resizeSections(QHeaderView::ResizeToContents);
     for (int column = 0; column < header->count(); ++column) {
-        const int content = qMax(header->sectionSizeHint(column), view->sizeHintForColumn(column));
-        QCOMPARE(view->columnWidth(column), content + 20);
+        const int content = qMax(view->columnWidth(column), header->sectionSizeHint(column));
+        QVERIFY(content > 5);
+        QCOMPARE(widths.at(column), content + 20);
     }
 }
 

@@ -124,7 +124,7 @@ void TstEditorClose::closeWithChanges()
 
     QCOMPARE(storedCondition("Alpha", "c1")->getTerm("Pitch")->getNumericValues().value(0), stored ? 0.07 : 0.05);
     QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), stored ? 0.08 : 0.05);
-    QCOMPARE(mEditor->appliedSuppliers, stored ? QStringList{"Alpha", "Beta"} : QStringList());
+    QCOMPARE(mEditor->appliedSuppliers, (stored ? QStringList{"Alpha", "Beta"} : QStringList()));
     QCOMPARE(completed.count(), stored ? 2 : 0);
     QCOMPARE(mEditor->editorDataChanged(), stillChanged);
     QCOMPARE(mEditor->dataHasChanged("Alpha"), stillChanged);
@@ -285,7 +285,6 @@ void TstEditorClose::unitsChangeRedrawsCells()
     // 0.05 in is 50 mil or 1.27 mm.
     QVERIFY2(imperial.contains("50"), qPrintable(imperial));
     QVERIFY2(metric.contains("1.27"), qPrintable(metric));
-    QCOMPARE(mEditor->delegate()->property("dummy"), QVariant());
 }
 
 void TstEditorClose::columnFilterSlots()
@@ -344,8 +343,9 @@ void TstEditorClose::editThroughLineEdit()
     QVERIFY(lineEdit);
     lineEdit->setText("<= 30 mil");
     QCOMPARE(lineEdit->mOpCode, 5);
-    view->commitData(lineEdit);
-    view->closeEditor(lineEdit, QAbstractItemDelegate::NoHint);
+    QVERIFY(QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, lineEdit)));
+    QVERIFY(QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, lineEdit),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint)));
 
     auto* model = qobject_cast<RuleTableModel*>(mEditor->getProxyTableModel("Alpha")->sourceModel());
     QCOMPARE(termValue(*model->getRuleTableManager(), 1, "Pitch"), QStringLiteral("0.03"));

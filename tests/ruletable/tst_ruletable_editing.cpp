@@ -39,6 +39,8 @@ private slots:
     void addAndCopyRows();
     void addRowNeedsNames();
     void insertRowIntoTableWithoutEntry();
+    void insertRowFindsAnEntryOutOfPlace_data();
+    void insertRowFindsAnEntryOutOfPlace();
     void insertRowCopyChecksFirst();
     void deleteRows_data();
     void deleteRows();
@@ -486,19 +488,54 @@ void TestRuleTableEditing::insertRowIntoTableWithoutEntry()
     QVERIFY(capture.logged("(lRC != 0) at kvx4_ruletable "));
     QCOMPARE(capture.sounds(), 1);
     QVERIFY(capture.boxes().isEmpty());
-    // The other tables stay parallel; the one without entries gets an empty one for the new row.
+    // Every table is parallel to the rows again; the one without entries gets one without rules per row.
     QCOMPARE(listNames(*mManager, "STANDARD"), (QStringList{"qfp0", "so0", "so7", "so1", "bga0"}));
     QCOMPARE(listNames(*mManager, "EXTRA"), (QStringList{"qfp0", "so0", "so7", "so1", "bga0"}));
-    QCOMPARE(listNames(*mManager, "NEW"), QStringList{"so7"});
-    QVERIFY(mManager->findLeadRuleCondition("NEW", "so7")->getListOfRules().isEmpty());
+    QCOMPARE(listNames(*mManager, "NEW"), (QStringList{"qfp0", "so0", "so7", "so1"}));
+    for (const LeadRuleConditionPtr& lrc : mManager->getLeadRuleConditions("NEW"))
+        QVERIFY(lrc->getListOfRules().isEmpty());
+    QCOMPARE(parallelProblem(*mManager), QString());
 
-    // A table that lacks only the source's entry gets the new row's entry where it belongs.
+    // A table whose entry of the source row went astray is laid out again, and nothing is dropped.
+    auto stray = std::make_shared<LeadRuleCondition>("stray");
+    stray->addRule(std::make_shared<BrimelGenerics::LeadRule>("Alias", "kept", "stray", 5));
     LeadRuleConditionList& extra = mManager->rawLists()["EXTRA"];
-    extra[1] = std::make_shared<LeadRuleCondition>("stray");
+    const LeadRuleConditionPtr extraSo0 = extra.at(1);
+    extra[1] = stray;
     mManager->notifyListsChanged();
     mManager->insertRow("so8", mModel->index(1, 0));
-    QCOMPARE(listNames(*mManager, "EXTRA"), (QStringList{"qfp0", "stray", "so8", "so7", "so1", "bga0"}));
+    QCOMPARE(listNames(*mManager, "EXTRA"), (QStringList{"qfp0", "so0", "so8", "so7", "so1", "stray", "bga0"}));
     QCOMPARE(listNames(*mManager, "STANDARD"), (QStringList{"qfp0", "so0", "so8", "so7", "so1", "bga0"}));
+    QCOMPARE(ruleNames(mManager->findLeadRuleCondition("EXTRA", "stray")), QStringList{"Alias=kept"});
+    QVERIFY(mManager->findLeadRuleCondition("EXTRA", "so0") != extraSo0.get());
+    QCOMPARE(parallelProblem(*mManager), QString());
+}
+
+void TestRuleTableEditing::insertRowFindsAnEntryOutOfPlace_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QStringList>("rules"); // of the new row in EXTRA
+    QTest::newRow("add") << false << QStringList{"Alias=SO-X"};
+    QTest::newRow("copy") << true << QStringList{"Alias=SO-X"};
+}
+
+void TestRuleTableEditing::insertRowFindsAnEntryOutOfPlace()
+{
+    QFETCH(bool, copy);
+    QFETCH(QStringList, rules);
+    // so0's entry of EXTRA sits at the end of the list instead of in row 1.
+    LeadRuleConditionList& extra = mManager->rawLists()["EXTRA"];
+    extra.move(1, extra.size() - 1);
+    mManager->notifyListsChanged();
+    Capture capture;
+    const ConditionPtr added = copy ? mManager->insertRowCopy("so5", mModel->index(1, 0))
+                                    : mManager->insertRow("so5", mModel->index(1, 0));
+    QVERIFY(added);
+    QCOMPARE(capture.sounds(), 0);
+    QCOMPARE(listNames(*mManager, "EXTRA"), (QStringList{"qfp0", "so0", "so5", "so1", "bga0"}));
+    QCOMPARE(ruleNames(mManager->findLeadRuleCondition("EXTRA", "so5")), rules);
+    QCOMPARE(ruleNames(mManager->findLeadRuleCondition("EXTRA", "so0")), QStringList{"Alias=SO-X"});
+    QCOMPARE(parallelProblem(*mManager), QString());
 }
 
 void TestRuleTableEditing::insertRowCopyChecksFirst()

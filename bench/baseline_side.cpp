@@ -1,0 +1,329 @@
+#include "baseline_side.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace KVX4Bench {
+
+namespace {
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
+        return QJsonObject();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        std::fprintf(stderr, "kvx4-bench: %s at offset %d: %s\n", qPrintable(path), error.offset,
+                     qPrintable(error.errorString()));
+    return document.object();
+}
+
+QString lengthText(double inches)
+{
+    QString text = QString::number(inches * 1000.0, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString opSymbol(const QString& op)
+{
+    static const QHash<QString, QString> symbols = {
+        {"LT", "<"}, {"GT", ">"}, {"LE", "<="}, {"GE", ">="}, {"NE", "!="},
+        {"OO", "()"}, {"CO", "[)"}, {"OC", "(]"}, {"CC", "[]"}};
+    return symbols.value(op);
+}
+
+// The text a cell shows for a term: lengths in mil, ranges with interval brackets.
+QString termText(const QJsonObject& term)
+{
+    const int type = term.value(QLatin1String("type")).toInt();
+    const QString op = term.value(QLatin1String("op")).toString();
+    QString value = term.value(QLatin1String("value")).toString();
+    if (type == 1)
+        return value.replace(QLatin1Char('|'), QLatin1Char(';'));
+    if (type != 2 && type != 3)
+        return value;
+    QStringList numbers;
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const QString trimmed = part.trimmed();
+        if (trimmed == QLatin1String("MININT") || trimmed == QLatin1String("MAXINT"))
+            numbers << trimmed;
+        else if (type == 3)
+            numbers << lengthText(trimmed.toDouble());
+        else
+            numbers << QString::number(trimmed.toDouble(), 'g', 6);
+    }
+    const QString unit = type == 3 ? QStringLiteral(" mil") : QStringLiteral(" ");
+    const QString symbol = opSymbol(op);
+    if (symbol.size() == 2 && numbers.size() == 2 && symbol != QLatin1String("<=") && symbol != QLatin1String(">=")
+        && symbol != QLatin1String("!=")) {
+        if (numbers.at(0) == QLatin1String("MININT"))
+            return QStringLiteral("%1 %2 ").arg(symbol.at(1) == QLatin1Char(']') ? "<=" : "<", numbers.at(1)) + unit;
+        if (numbers.at(1) == QLatin1String("MAXINT"))
+            return QStringLiteral("%1 %2 ").arg(symbol.at(0) == QLatin1Char('[') ? ">=" : ">", numbers.at(0)) + unit;
+        return QStringLiteral("%1%2, %3%4 ").arg(symbol.at(0)).arg(numbers.at(0), numbers.at(1)).arg(symbol.at(1))
+            + unit;
+    }
+    if (!symbol.isEmpty())
+        return symbol + QLatin1Char(' ') + numbers.join(QStringLiteral("; ")) + unit;
+    return numbers.join(QStringLiteral("; ")) + unit;
+}
+
+} // namespace
+
+BaselineSide::BaselineSide()
+    : mColumns(classificationColumns())
+{
+}
+
+BaselineSide::~BaselineSide()
+{
+    close();
+}
+
+int BaselineSide::columnOf(const QString& name) const
+{
+    return mColumns.indexOf(name);
+}
+
+void BaselineSide::open(const DataSet& dataSet)
+{
+    close();
+    mDataSet = dataSet;
+    mDocument = readJson(dataSet.classificationFile());
+    const QJsonObject descriptions =
+        readJson(dataSet.packageTypesFile()).value(QLatin1String("descriptions")).toObject();
+
+    // Rule values of the table "STANDARD" by condition.
+    QHash<QString, QHash<QString, QString>> rules;
+    const QJsonArray standard =
+        mDocument.value(QLatin1String("tables")).toObject().value(QLatin1String("STANDARD")).toArray();
+    for (const QJsonValue& value : standard) {
+        const QJsonObject rule = value.toObject();
+        rules[rule.value(QLatin1String("condition")).toString()].insert(rule.value(QLatin1String("name")).toString(),
+                                                                       rule.value(QLatin1String("value")).toString());
+    }
+
+    const QJsonArray conditions = mDocument.value(QLatin1String("conditions")).toArray();
+    mModel = new QStandardItemModel(conditions.size(), mColumns.size());
+    mModel->setHorizontalHeaderLabels(mColumns);
+    mConditionNames.clear();
+    mConditionNames.reserve(conditions.size());
+    const int jedec = columnOf(QStringLiteral("JEDEC"));
+    int row = 0;
+    for (const QJsonValue& value : conditions) {
+        const QJsonObject condition = value.toObject();
+        const QString name = condition.value(QLatin1String("name")).toString();
+        mConditionNames << name;
+        const QHash<QString, QString> rowRules = rules.value(name);
+        mModel->setItem(row, 0, new QStandardItem(rowRules.value(QStringLiteral("Alias"))));
+        mModel->setItem(row, 1, new QStandardItem(descriptions.value(name).toString()));
+        mModel->setItem(row, 2, new QStandardItem(rowRules.value(QStringLiteral("SYMMETRICAL"))));
+        for (const QJsonValue& termValue : condition.value(QLatin1String("terms")).toArray()) {
+            const QJsonObject term = termValue.toObject();
+            const QString termName = term.value(QLatin1String("name")).toString();
+            const int column = termName == QLatin1String("BaseType") ? jedec : columnOf(termName);
+            if (column < 0)
+                continue;
+            const QString text =
+                column == jedec ? term.value(QLatin1String("value")).toString() : termText(term);
+            mModel->setItem(row, column, new QStandardItem(text));
+        }
+        ++row;
+    }
+
+    mProxy = new QSortFilterProxyModel(mModel);
+    mProxy->setSourceModel(mModel);
+
+    mWindow = new QWidget;
+    auto* layout = new QVBoxLayout(mWindow);
+    mView = new QTableView(mWindow);
+    layout->addWidget(mView);
+    mView->setWordWrap(true);
+    mView->setAutoScroll(true);
+    mView->setAutoFillBackground(true);
+    mView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    mView->setSelectionMode(QAbstractItemView::SingleSelection);
+    mView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    mView->horizontalHeader()->setCascadingSectionResizes(true);
+    mView->horizontalHeader()->setStretchLastSection(false);
+    mView->verticalHeader()->setStretchLastSection(false);
+    mView->verticalHeader()->setSectionsMovable(true);
+    mView->setDragDropOverwriteMode(false);
+    mWindow->resize(1280, 800);
+    mWindow->show();
+    load();
+}
+
+void BaselineSide::close()
+{
+    if (mView)
+        mView->setModel(nullptr);
+    delete mWindow;
+    mWindow = nullptr;
+    mView = nullptr;
+    delete mModel; // also the proxy, its child
+    mModel = nullptr;
+    mProxy = nullptr;
+    mPending.clear();
+}
+
+void BaselineSide::fitColumns()
+{
+    // The same calls as our editor makes when it loads a table.
+    mView->setUpdatesEnabled(true);
+    mView->update();
+    mView->resizeColumnsToContents();
+    mView->verticalHeader()->setFixedWidth(25);
+    QHeaderView* header = mView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    for (int section = 0; section < header->count(); ++section)
+        header->resizeSection(section, qMax(header->sectionSizeHint(section), mView->columnWidth(section)) + 20);
+}
+
+void BaselineSide::load()
+{
+    mView->setUpdatesEnabled(false);
+    mView->setModel(nullptr);
+    mView->setModel(mProxy);
+    mView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mView->setSelectionMode(QAbstractItemView::SingleSelection);
+    fitColumns();
+    paintNow(mView->viewport());
+}
+
+void BaselineSide::rows()
+{
+    mView->setUpdatesEnabled(false);
+    mView->resizeRowsToContents();
+    mView->setUpdatesEnabled(true);
+    mView->update();
+    paintNow(mView->viewport());
+}
+
+void BaselineSide::sort(const QString& column, int order)
+{
+    mProxy->setDynamicSortFilter(true);
+    if (order < 0)
+        mProxy->sort(-1);
+    else
+        mProxy->sort(columnOf(column), static_cast<Qt::SortOrder>(order));
+    paintNow(mView->viewport());
+}
+
+void BaselineSide::filter(const QString& column, const QString& text)
+{
+    mProxy->setFilterKeyColumn(columnOf(column));
+    if (text.isEmpty())
+        mProxy->setFilterRegularExpression(QRegularExpression());
+    else
+        mProxy->setFilterRegularExpression(
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$')));
+    paintNow(mView->viewport());
+}
+
+void BaselineSide::edit(int iteration)
+{
+    const int row = mProxy->rowCount() / 2;
+    const QModelIndex length = mProxy->index(row, columnOf(QStringLiteral("Length")));
+    const QModelIndex symmetrical = mProxy->index(row, columnOf(QStringLiteral("SYMMETRICAL")));
+    const QString condition = mConditionNames.value(mProxy->mapToSource(length).row());
+    const bool odd = iteration % 2;
+    const QString value = odd ? QStringLiteral("0.15,0.25") : QStringLiteral("0.1,0.2");
+    QJsonObject term{{"name", "Length"}, {"type", 3}, {"op", "CC"}, {"value", value}};
+    mProxy->setData(length, termText(term), Qt::EditRole);
+    mPending.insert(qMakePair(condition, QStringLiteral("Length")), value);
+    const QString yesNo = odd ? QStringLiteral("No") : QStringLiteral("Yes");
+    mProxy->setData(symmetrical, yesNo, Qt::EditRole);
+    mPending.insert(qMakePair(condition, QStringLiteral("SYMMETRICAL")), yesNo);
+    paintNow(mView->viewport());
+}
+
+void BaselineSide::save()
+{
+    // Put the edited values into the document, then write it atomically.
+    QJsonArray conditions = mDocument.value(QLatin1String("conditions")).toArray();
+    QJsonObject tables = mDocument.value(QLatin1String("tables")).toObject();
+    QJsonArray standard = tables.value(QLatin1String("STANDARD")).toArray();
+    for (auto it = mPending.constBegin(); it != mPending.constEnd(); ++it) {
+        const QString& condition = it.key().first;
+        const QString& name = it.key().second;
+        if (name == QLatin1String("SYMMETRICAL")) {
+            for (int i = 0; i < standard.size(); ++i) {
+                QJsonObject rule = standard.at(i).toObject();
+                if (rule.value(QLatin1String("condition")).toString() == condition
+                    && rule.value(QLatin1String("name")).toString() == name) {
+                    rule.insert(QStringLiteral("value"), it.value());
+                    standard.replace(i, rule);
+                    break;
+                }
+            }
+            continue;
+        }
+        for (int i = 0; i < conditions.size(); ++i) {
+            QJsonObject object = conditions.at(i).toObject();
+            if (object.value(QLatin1String("name")).toString() != condition)
+                continue;
+            QJsonArray terms = object.value(QLatin1String("terms")).toArray();
+            bool found = false;
+            for (int t = 0; t < terms.size() && !found; ++t) {
+                QJsonObject term = terms.at(t).toObject();
+                if (term.value(QLatin1String("name")).toString() == name) {
+                    term.insert(QStringLiteral("op"), QStringLiteral("CC"));
+                    term.insert(QStringLiteral("value"), it.value());
+                    terms.replace(t, term);
+                    found = true;
+                }
+            }
+            if (!found)
+                terms.append(QJsonObject{{"name", name}, {"type", 3}, {"op", "CC"}, {"value", it.value()}});
+            object.insert(QStringLiteral("terms"), terms);
+            conditions.replace(i, object);
+            break;
+        }
+    }
+    tables.insert(QStringLiteral("STANDARD"), standard);
+    mDocument.insert(QStringLiteral("conditions"), conditions);
+    mDocument.insert(QStringLiteral("tables"), tables);
+    mPending.clear();
+
+    const QString folder = mDataSet.root + QStringLiteral("/baseline");
+    QDir().mkpath(folder);
+    QSaveFile file(folder + QStringLiteral("/classification.json"));
+    const QByteArray bytes = QJsonDocument(mDocument).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(file.fileName()));
+}
+
+int BaselineSide::shownRows() const
+{
+    return mProxy ? mProxy->rowCount() : 0;
+}
+
+QString BaselineSide::cellText(int row, int column) const
+{
+    return mModel ? mModel->data(mModel->index(row, column)).toString() : QString();
+}
+
+} // namespace KVX4Bench

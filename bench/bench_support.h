@@ -1,0 +1,60 @@
+#pragma once
+// Shared pieces of the benchmarks: the generated data roots, the clock, resident memory and painting.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <chrono>
+
+class QWidget;
+
+namespace KVX4Bench {
+
+// The classification columns, in the order both sides show them.
+QStringList classificationColumns();
+
+// A scratch data root holding one generated supplier of `rows` classification rows, with the bundled
+// language data and package-type descriptions beside it.
+struct DataSet
+{
+    int rows = 0;
+    QString root;
+    QString supplier;
+    QString classificationFile() const;
+    QString packageTypesFile() const;
+};
+
+// Runs kvx4-gen-supplier (next to this program) into root; false with a message on stderr on failure.
+bool generateDataSet(const QString& root, int rows, DataSet& dataSet);
+
+// Median and minimum of a series of times.
+struct Stats
+{
+    double median = 0;
+    double min = 0;
+    bool valid = false;
+};
+Stats statsOf(QVector<double> values);
+
+// Milliseconds since construction or the last restart.
+class Clock
+{
+public:
+    Clock();
+    void restart();
+    double elapsedMs() const;
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
+
+// Resident memory of this process in KiB (from /proc/self/statm); -1 when unknown.
+qint64 residentKiB();
+// Gives freed heap back to the system so that resident memory reflects what is in use.
+void releaseFreeHeap();
+
+// Lets pending events run (what they left to paint is painted), then paints the widget (a view's
+// viewport) at once.
+void paintNow(QWidget* widget);
+
+} // namespace KVX4Bench

@@ -1,0 +1,386 @@
+// kvx4-bench: the classification editor against a plain Qt table on generated suppliers.
+//
+//   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]]
+//
+// For every size and operation both sides run in this process: one warm-up, then K timed runs; a line
+// gives the median and minimum of each side and the ratio of the medians (ours / baseline). Memory is
+// measured in a fresh child process per side (resident memory added by opening the supplier).
+#include "baseline_side.h"
+#include "bench_support.h"
+#include "our_side.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace KVX4Bench;
+
+namespace {
+
+struct Result
+{
+    QString op;
+    int rows = 0;
+    Stats ours;
+    Stats baseline;
+    QString unit = QStringLiteral("ms");
+    double ratio() const { return (ours.valid && baseline.valid && baseline.median > 0) ? ours.median / baseline.median : -1; }
+};
+
+const QStringList kOperations = {QStringLiteral("open"),   QStringLiteral("load"),
+                                 QStringLiteral("rows"),   QStringLiteral("sort Package Type"),
+                                 QStringLiteral("sort Length"), QStringLiteral("filter"),
+                                 QStringLiteral("edit"),   QStringLiteral("save"),
+                                 QStringLiteral("memory")};
+
+// Short names accepted by --ops.
+QString operationKey(const QString& op)
+{
+    QString key = op.toLower();
+    key.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return key;
+}
+
+std::unique_ptr<BenchSide> makeSide(const QString& name)
+{
+    if (name == QLatin1String("ours"))
+        return makeOurSide();
+    return std::make_unique<BaselineSide>();
+}
+
+// One warm-up, then `repeat` timed runs of `run`; `prepare` runs untimed before each.
+Stats measure(int repeat, const std::function<void(int)>& prepare, const std::function<void(int)>& run)
+{
+    QVector<double> times;
+    for (int i = 0; i <= repeat; ++i) {
+        if (prepare)
+            prepare(i);
+        Clock clock;
+        run(i);
+        const double ms = clock.elapsedMs();
+        if (i > 0)
+            times << ms;
+    }
+    return statsOf(times);
+}
+
+Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+{
+    auto ensureOpen = [&](int) {
+        if (!side.isOpen())
+            side.open(dataSet);
+    };
+    ensureOpen(0);
+    if (op == QLatin1String("open"))
+        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
+    if (op == QLatin1String("load"))
+        return measure(repeat, nullptr, [&](int) { side.load(); });
+    if (op == QLatin1String("rows"))
+        return measure(repeat, nullptr, [&](int) { side.rows(); });
+    if (op.startsWith(QLatin1String("sort "))) {
+        const QString column = op.mid(5);
+        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
+                              [&](int) {
+                                  side.sort(column, Qt::AscendingOrder);
+                                  side.sort(column, Qt::DescendingOrder);
+                              });
+        side.sort(column, -1);
+        return stats;
+    }
+    if (op == QLatin1String("filter")) {
+        return measure(repeat, nullptr, [&](int) {
+            side.filter(QStringLiteral("JEDEC"), QStringLiteral("so"));
+            side.filter(QStringLiteral("JEDEC"), QString());
+        });
+    }
+    if (op == QLatin1String("edit"))
+        return measure(repeat, nullptr, [&](int i) { side.edit(i); });
+    if (op == QLatin1String("save"))
+        return measure(repeat, [&](int i) { side.edit(i + 1); }, [&](int) { side.save(); });
+    return Stats();
+}
+
+// In a child process: the resident memory that opening the supplier adds, after a warm-up on a small one.
+int memoryProbe(const QString& sideName, const QString& root, const QString& warmRoot)
+{
+    std::unique_ptr<BenchSide> side = makeSide(sideName);
+    if (!side)
+        return 3;
+    DataSet warm{0, warmRoot, QStringLiteral("Bench")};
+    DataSet dataSet{0, root, QStringLiteral("Bench")};
+    side->open(warm);
+    side->close();
+    paintNow(nullptr);
+    releaseFreeHeap();
+    const qint64 before = residentKiB();
+    side->open(dataSet);
+    paintNow(nullptr);
+    const qint64 after = residentKiB();
+    std::printf("memory-kib %lld %d\n", static_cast<long long>(after - before), side->shownRows());
+    std::fflush(stdout);
+    side->close();
+    return 0;
+}
+
+Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QString& warmRoot, int repeat)
+{
+    QVector<double> values;
+    for (int i = 0; i < repeat; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory-probe"), sideName, QStringLiteral("--root"), dataSet.root,
+                     QStringLiteral("--warm-root"), warmRoot});
+        if (!child.waitForFinished(1800000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "kvx4-bench: the memory probe of %s failed\n", qPrintable(sideName));
+            return Stats();
+        }
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() >= 2 && parts.at(0) == "memory-kib")
+                values << parts.at(1).toDouble() / dataSet.rows;
+        }
+    }
+    return statsOf(values);
+}
+
+QString number(double value)
+{
+    return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', value >= 100 ? 1 : (value >= 10 ? 2 : 3));
+}
+
+void printHeader()
+{
+    std::printf("%-18s %7s %12s %10s %12s %10s %7s\n", "operation", "rows", "ours median", "ours min",
+                "base median", "base min", "ratio");
+    std::fflush(stdout);
+}
+
+void printResult(const Result& result)
+{
+    auto text = [](const Stats& stats, bool median) {
+        return stats.valid ? number(median ? stats.median : stats.min) : QStringLiteral("n/a");
+    };
+    std::printf("%-18s %7d %12s %10s %12s %10s %7s%s\n", qPrintable(result.op), result.rows,
+                qPrintable(text(result.ours, true)), qPrintable(text(result.ours, false)),
+                qPrintable(text(result.baseline, true)), qPrintable(text(result.baseline, false)),
+                qPrintable(result.ratio() < 0 ? QStringLiteral("n/a") : QString::number(result.ratio(), 'f', 2)),
+                result.unit == QLatin1String("ms") ? "" : qPrintable(QStringLiteral("  (") + result.unit + ")"));
+    std::fflush(stdout);
+}
+
+// The targets: ratios at 10,000 and 50,000 rows, growth from 10,000 to 50,000, edit from 1,000 to 50,000
+// and memory per row.
+void printTargets(const QList<Result>& results)
+{
+    std::map<std::pair<QString, int>, Result> byKey;
+    for (const Result& result : results)
+        byKey[{result.op, result.rows}] = result;
+    auto find = [&](const QString& op, int rows) -> const Result* {
+        auto it = byKey.find({op, rows});
+        return it == byKey.end() ? nullptr : &it->second;
+    };
+    std::printf("\ntargets\n");
+    int failed = 0;
+    auto report = [&](const QString& what, double value, double limit) {
+        if (value < 0)
+            return;
+        const bool holds = value <= limit;
+        failed += holds ? 0 : 1;
+        std::printf("  %-44s %7.2f  (at most %.1f)  %s\n", qPrintable(what), value, limit, holds ? "holds" : "FAILS");
+    };
+    for (const QString& op : kOperations) {
+        const Result* r1k = find(op, 1000);
+        const Result* r10k = find(op, 10000);
+        const Result* r50k = find(op, 50000);
+        if (op == QLatin1String("memory")) {
+            for (const Result* r : {r1k, r10k, r50k}) {
+                if (r)
+                    report(QStringLiteral("memory per row at %1 / baseline").arg(r->rows), r->ratio(), 2.0);
+            }
+            continue;
+        }
+        if (r10k)
+            report(QStringLiteral("%1 at 10000 / baseline").arg(op), r10k->ratio(), 1.5);
+        if (r50k)
+            report(QStringLiteral("%1 at 50000 / baseline").arg(op), r50k->ratio(), 2.0);
+        if (r10k && r50k && r10k->ours.valid && r50k->ours.valid && r10k->ours.median > 0)
+            report(QStringLiteral("%1 ours 50000 / 10000").arg(op), r50k->ours.median / r10k->ours.median, 6.0);
+        if (op == QLatin1String("edit") && r1k && r50k && r1k->ours.valid && r50k->ours.valid && r1k->ours.median > 0)
+            report(QStringLiteral("edit ours 50000 / 1000"), r50k->ours.median / r1k->ours.median, 2.0);
+    }
+    std::printf("  %d target(s) not met\n", failed);
+}
+
+bool writeJson(const QString& path, const QList<Result>& results)
+{
+    QJsonArray array;
+    for (const Result& result : results) {
+        QJsonObject object{{"op", result.op}, {"rows", result.rows}};
+        object.insert(QStringLiteral("ours_ms"), result.ours.valid ? QJsonValue(result.ours.median) : QJsonValue());
+        object.insert(QStringLiteral("baseline_ms"),
+                      result.baseline.valid ? QJsonValue(result.baseline.median) : QJsonValue());
+        object.insert(QStringLiteral("ratio"), result.ratio() < 0 ? QJsonValue() : QJsonValue(result.ratio()));
+        if (result.unit != QLatin1String("ms"))
+            object.insert(QStringLiteral("unit"), result.unit);
+        array.append(object);
+    }
+    const QJsonObject root{{"cores", QThread::idealThreadCount()}, {"results", array}};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0) {
+        std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QtMessageHandler gPreviousHandler = nullptr;
+
+// The offscreen platform's notes about itself say nothing about the measurements.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    gPreviousHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Error boxes are logged instead of opened: nobody is there to answer them.
+    if (qEnvironmentVariableIsEmpty("KVX4_X_WINDOWS_OFF"))
+        qputenv("KVX4_X_WINDOWS_OFF", "1");
+    gPreviousHandler = qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvx4-bench"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Times the classification editor against a plain Qt table (QStandardItemModel, QSortFilterProxyModel,\n"
+        "QTableView) on generated suppliers. Operations: open, load, rows, sort-package-type, sort-length,\n"
+        "filter, edit, save, memory.");
+    parser.addHelpOption();
+    parser.addOption({"rows", "Sizes in classification rows (default 1000,10000,50000).", "N[,N...]"});
+    parser.addOption({"repeat", "Timed runs per operation after one warm-up (default 5).", "K"});
+    parser.addOption({"json", "Also write the results to FILE.", "FILE"});
+    parser.addOption({"ops", "Only these operations.", "NAME[,NAME...]"});
+    QCommandLineOption probeOption("memory-probe", "Internal: measure the memory of one side.", "SIDE");
+    probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption rootOption("root", "Internal: data root of the memory probe.", "DIR");
+    rootOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption warmOption("warm-root", "Internal: warm-up data root of the memory probe.", "DIR");
+    warmOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(probeOption);
+    parser.addOption(rootOption);
+    parser.addOption(warmOption);
+    parser.process(app);
+
+    if (parser.isSet(probeOption))
+        return memoryProbe(parser.value(probeOption), parser.value(rootOption), parser.value(warmOption));
+
+    QVector<int> sizes = {1000, 10000, 50000};
+    if (parser.isSet("rows")) {
+        sizes.clear();
+        for (const QString& part : parser.value("rows").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = part.trimmed().toInt(&ok);
+            if (!ok || n < 1 || n > 1000000) {
+                std::fprintf(stderr, "kvx4-bench: --rows needs whole numbers from 1 to 1000000, got \"%s\"\n",
+                             qPrintable(part));
+                return 64;
+            }
+            sizes << n;
+        }
+    }
+    int repeat = 5;
+    if (parser.isSet("repeat")) {
+        bool ok = false;
+        repeat = parser.value("repeat").toInt(&ok);
+        if (!ok || repeat < 1 || repeat > 1000) {
+            std::fprintf(stderr, "kvx4-bench: --repeat needs a whole number from 1 to 1000\n");
+            return 64;
+        }
+    }
+    QStringList operations = kOperations;
+    if (parser.isSet("ops")) {
+        const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        operations.clear();
+        for (const QString& op : kOperations) {
+            if (wanted.contains(operationKey(op)))
+                operations << op;
+        }
+        if (operations.isEmpty()) {
+            std::fprintf(stderr, "kvx4-bench: --ops names none of open, load, rows, sort-package-type, sort-length,"
+                                 " filter, edit, save, memory\n");
+            return 64;
+        }
+    }
+
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kvx4-bench-XXXXXX"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "kvx4-bench: cannot create a scratch folder\n");
+        return 2;
+    }
+    DataSet warm;
+    if (!generateDataSet(scratch.path() + QStringLiteral("/warm"), 50, warm))
+        return 2;
+
+    std::unique_ptr<BenchSide> ours = makeOurSide();
+    BaselineSide baseline;
+    if (!ours)
+        std::fprintf(stderr, "kvx4-bench: our side is not built; only the baseline runs\n");
+    std::printf("kvx4-bench: %d cores, %d timed run(s) after one warm-up, times in ms\n", QThread::idealThreadCount(),
+                repeat);
+    printHeader();
+
+    QList<Result> results;
+    for (int rows : sizes) {
+        DataSet dataSet;
+        if (!generateDataSet(scratch.path() + QStringLiteral("/rows%1").arg(rows), rows, dataSet))
+            return 2;
+        for (const QString& op : operations) {
+            Result result;
+            result.op = op;
+            result.rows = rows;
+            if (op == QLatin1String("memory")) {
+                // Both sides let go first, so that the probes run beside as little as possible.
+                if (ours)
+                    ours->close();
+                baseline.close();
+                const int probes = qMin(repeat, 3);
+                if (ours)
+                    result.ours = measureMemory(QStringLiteral("ours"), dataSet, warm.root, probes);
+                result.baseline = measureMemory(QStringLiteral("baseline"), dataSet, warm.root, probes);
+                result.unit = QStringLiteral("KiB/row");
+            } else {
+                if (ours)
+                    result.ours = measureOperation(*ours, op, dataSet, repeat);
+                result.baseline = measureOperation(baseline, op, dataSet, repeat);
+            }
+            printResult(result);
+            results << result;
+        }
+        if (ours)
+            ours->close();
+        baseline.close();
+    }
+    printTargets(results);
+    if (parser.isSet("json") && !writeJson(parser.value("json"), results))
+        return 2;
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <gen_gui.h>
+
+#include <QString>
+#include <QStringList>
+
+// The command line of kvx4-demo:
+//   kvx4-demo [--data DIR] [--page N] [--units imperial|metric] [--screenshot DIR]
+struct DemoOptions
+{
+    QString dataDir;       // empty: the bundled data root (or KVX4_DATA_DIR)
+    int page = 0;          // the page shown first
+    gen_units_enum units = GEN_UNITS_IMPERIAL;
+    QString screenshotDir; // set: render every page there and exit
+    bool help = false;
+    bool version = false;
+
+    // False with `error` set for an unknown option, a missing or bad value, or a stray argument.
+    bool parse(const QStringList& arguments, QString* error);
+    static QString helpText();
+    // Whether the arguments ask for screenshots (looked at before the application exists).
+    static bool wantsScreenshots(int argc, char** argv);
+};

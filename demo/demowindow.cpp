@@ -1,0 +1,451 @@
+#include "demowindow.h"
+
+#include "designpage.h"
+#include "pageframe.h"
+#include "resultspage.h"
+#include "settingspage.h"
+#include "supplierselector.h"
+#include "tablehelpers.h"
+
+#if __has_include(<cmpclasseditor.h>)
+#include <cmpclasseditor.h>
+#define TMP_HAVE_EDITOR 1
+#endif
+#include <ruletableeditor.h>
+#include <singletone_manager.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using KVX4RuleTable::RuleTableEditor;
+
+namespace {
+
+const char* const PageNames[] = {"design", "results", "settings", "classification", "soldering", "dprs"};
+
+// A page picture for the navigation list: the library's package pictures for the editor pages, small
+// drawings for the others.
+QIcon pageIcon(int page)
+{
+    const char* const pictures[] = {nullptr, nullptr, nullptr, ":/Resources/Resources/ctypes/so.jpg",
+                                    ":/Resources/Resources/ltypes/G.jpg", ":/Resources/Resources/ctypes/ga.jpg"};
+    if (pictures[page] && QFileInfo::exists(pictures[page]))
+        return QIcon(QPixmap(pictures[page]).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(44, 62, 80);
+    switch (page) {
+    case 0: { // a board with two parts
+        painter.setPen(QPen(QColor(30, 110, 60), 1.5));
+        painter.setBrush(QColor(46, 160, 90));
+        painter.drawRoundedRect(QRectF(3, 6, 26, 20), 3, 3);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRect(QRectF(8, 10, 8, 8));
+        painter.setBrush(QColor(220, 190, 90));
+        painter.drawRect(QRectF(20, 12, 5, 3));
+        painter.drawRect(QRectF(20, 18, 5, 3));
+        break;
+    }
+    case 1: // a list with ticks
+        painter.setPen(QPen(ink, 2));
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = 8 + i * 8;
+            painter.setPen(QPen(QColor(39, 174, 96), 2.2));
+            painter.drawPolyline(QPolygonF({QPointF(4, y), QPointF(7, y + 3), QPointF(12, y - 3)}));
+            painter.setPen(QPen(ink, 2));
+            painter.drawLine(QPointF(16, y), QPointF(28, y));
+        }
+        break;
+    default: { // a cog
+        QPainterPath path;
+        const QPointF centre(16, 16);
+        for (int i = 0; i < 8; ++i) {
+            QTransform turn;
+            turn.translate(centre.x(), centre.y());
+            turn.rotate(i * 45);
+            path.addPolygon(turn.map(QPolygonF(QRectF(-3, -14, 6, 8))));
+        }
+        path.addEllipse(centre, 10, 10);
+        path.setFillRule(Qt::WindingFill);
+        QPainterPath hole;
+        hole.addEllipse(centre, 4, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(90, 105, 120));
+        painter.drawPath(path.simplified().subtracted(hole));
+        break;
+    }
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+DemoWindow::DemoWindow(KVX4DataDef::SingleToneManager* service, QWidget* parent)
+    : QMainWindow(parent)
+    , mService(service)
+{
+    setObjectName("demoWindow");
+    setWindowIcon(QIcon(":/Resources/Resources/kvx4-demo.png"));
+    mSelector = new SupplierSelector(mService, this);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createTopBar());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    mPageList = new QListWidget(central);
+    mPageList->setObjectName("pageList");
+    mPageList->setIconSize(QSize(32, 32));
+    mPageList->setFixedWidth(190);
+    mPageList->setFrameShape(QFrame::NoFrame);
+    mStack = new QStackedWidget(central);
+    mStack->setObjectName("pageStack");
+    body->addWidget(mPageList);
+    body->addWidget(mStack, 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+
+    mUnitsLabel = new QLabel(this);
+    mUnitsLabel->setObjectName("unitsLabel");
+    mSupplierLabel = new QLabel(this);
+    mSupplierLabel->setObjectName("statusSupplierLabel");
+    statusBar()->addPermanentWidget(mSupplierLabel);
+    statusBar()->addPermanentWidget(mUnitsLabel);
+
+    createPages();
+    createMenus();
+
+    connect(mPageList, &QListWidget::currentRowChanged, mStack, &QStackedWidget::setCurrentIndex);
+    connect(mStack, &QStackedWidget::currentChanged, this, &DemoWindow::onPageStack_currentChanged);
+    connect(mSelector, &SupplierSelector::setSupplierRequest, this,
+            &DemoWindow::onSupplierSelector_setSupplierRequest);
+    connect(mSelector, &SupplierSelector::saveFinished, this, &DemoWindow::onSupplierSelector_saveFinished);
+    connect(mSelector, &SupplierSelector::marksChanged, this, &DemoWindow::updateWindowTitle);
+    connect(mResultsPage, &ResultsPage::runTestRequested, this, &DemoWindow::runClassificationTest);
+    connect(mSettingsPage, &SettingsPage::unitsRequested, this, &DemoWindow::setUnits);
+
+    {
+        const QSignalBlocker blocker(mPageList);
+        mPageList->setCurrentRow(DesignPageIndex);
+    }
+    // The editors start in the host's units.
+    setUnits(GEN_UNITS_IMPERIAL);
+    onSupplierSelector_setSupplierRequest(mSelector->currentSupplier());
+    statusBar()->showMessage(tr("Data root: %1").arg(mService ? mService->getDataRoot() : QString()), 8000);
+}
+
+DemoWindow::~DemoWindow() = default;
+
+QString DemoWindow::pageName(int page)
+{
+    return page >= 0 && page < PageCount ? QString::fromLatin1(PageNames[page]) : QString();
+}
+
+QString DemoWindow::pageTitle(int page)
+{
+    switch (page) {
+    case DesignPageIndex: return tr("Design");
+    case ResultsPageIndex: return tr("Results");
+    case SettingsPageIndex: return tr("Settings");
+    case ClassificationPageIndex: return tr("Classification");
+    case SolderingPageIndex: return tr("Soldering");
+    case DprsPageIndex: return tr("DPRS");
+    default: return QString();
+    }
+}
+
+int DemoWindow::pageIndex(const QString& text)
+{
+    bool number = false;
+    const int index = text.toInt(&number);
+    if (number)
+        return index >= 0 && index < PageCount ? index : -1;
+    for (int page = 0; page < PageCount; ++page)
+        if (text.compare(QLatin1String(PageNames[page]), Qt::CaseInsensitive) == 0)
+            return page;
+    return -1;
+}
+
+int DemoWindow::currentPage() const
+{
+    return mStack->currentIndex();
+}
+
+QWidget* DemoWindow::page(int index) const
+{
+    return mStack->widget(index);
+}
+
+QList<RuleTableEditor*> DemoWindow::editors() const
+{
+    QList<RuleTableEditor*> list;
+    for (const QPointer<RuleTableEditor>& editor : mEditors)
+        if (editor)
+            list << editor.data();
+    return list;
+}
+
+QWidget* DemoWindow::createTopBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName("topBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* logo = new QLabel(bar);
+    logo->setPixmap(QPixmap(":/Resources/Resources/kvx4-demo.png"));
+    auto* title = new QLabel(tr("KVX4 Rule Tables"), bar);
+    title->setObjectName("appTitle");
+    auto* subtitle = new QLabel(tr("DFM rule editors on the sample data"), bar);
+    subtitle->setObjectName("appSubtitle");
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+
+    auto* unitsCaption = new QLabel(tr("Units"), bar);
+    unitsCaption->setObjectName("unitsCaption");
+    auto* imperial = new QToolButton(bar);
+    imperial->setObjectName("imperialButton");
+    imperial->setText(tr("Imperial"));
+    imperial->setToolTip(tr("Show lengths in mil"));
+    auto* metric = new QToolButton(bar);
+    metric->setObjectName("metricButton");
+    metric->setText(tr("Metric"));
+    metric->setToolTip(tr("Show lengths in mm"));
+    mUnitsButtons = new QButtonGroup(this);
+    for (QToolButton* button : {imperial, metric}) {
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setMinimumWidth(72);
+    }
+    mUnitsButtons->addButton(imperial, GEN_UNITS_IMPERIAL);
+    mUnitsButtons->addButton(metric, GEN_UNITS_METRIC);
+    mUnitsButtons->setExclusive(true);
+    connect(mUnitsButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { setUnits(id == GEN_UNITS_IMPERIAL ? GEN_UNITS_IMPERIAL : GEN_UNITS_METRIC); });
+
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(10);
+    layout->addWidget(logo);
+    layout->addLayout(titles);
+    layout->addStretch(1);
+    layout->addWidget(mSelector);
+    layout->addSpacing(18);
+    layout->addWidget(unitsCaption);
+    auto* switchLayout = new QHBoxLayout;
+    switchLayout->setSpacing(0);
+    switchLayout->addWidget(imperial);
+    switchLayout->addWidget(metric);
+    layout->addLayout(switchLayout);
+    return bar;
+}
+
+void DemoWindow::createPages()
+{
+    mDesignPage = new DesignPage(mService, mStack);
+    mResultsPage = new ResultsPage(mService, mStack);
+    mSettingsPage = new SettingsPage(mService, mStack);
+
+    mClassPage = new PageFrame(tr("Classification rules"), mStack);
+#ifdef TMP_HAVE_EDITOR
+    mClassEditor = new KVX4RuleTable::CmpClassEditor(mClassPage);
+    mClassEditor->setObjectName("cmpClassEditor");
+    mClassPage->addContent(mClassEditor);
+    addEditor(mClassEditor);
+    mTestButton = mClassEditor->findChild<QPushButton*>("testButton");
+#else
+    mClassPage->addContent(new QLabel("TMP"));
+#endif
+    if (mTestButton)
+        connect(mTestButton, &QPushButton::clicked, this, &DemoWindow::onTestButton_clicked);
+
+    auto* soldering = new LaterPage(tr("Soldering rules"), tr("soldering-rule editor"),
+                                    tr("Fillet goals per lead type for the IPC acceptability levels A, B and C."),
+                                    mStack);
+    auto* dprs = new LaterPage(tr("DPRS rules"), tr("DPRS editor"),
+                               tr("Components, fiducials, restrictions, test points, holes, ignore and label "
+                                  "rules on seven tabs."),
+                               mStack);
+
+    const QList<QWidget*> pages{mDesignPage, mResultsPage, mSettingsPage, mClassPage, soldering, dprs};
+    for (int index = 0; index < PageCount; ++index) {
+        pages[index]->setObjectName(pageName(index) + QStringLiteral("Page"));
+        mStack->insertWidget(index, pages[index]);
+        auto* item = new QListWidgetItem(pageIcon(index), pageTitle(index), mPageList);
+        item->setSizeHint(QSize(0, 48));
+        item->setToolTip(tr("Page %1 (Ctrl+%2)").arg(index).arg(index + 1));
+    }
+}
+
+void DemoWindow::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* save = file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("&Save Supplier"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, mSelector, &SupplierSelector::save);
+    QAction* test = file->addAction(QIcon(":/Resources/Resources/test_constraint.png"), tr("Run &Test"));
+    test->setShortcut(Qt::Key_F5);
+    connect(test, &QAction::triggered, this, &DemoWindow::runClassificationTest);
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    for (int index = 0; index < PageCount; ++index) {
+        QAction* go = view->addAction(pageIcon(index), pageTitle(index));
+        go->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)));
+        connect(go, &QAction::triggered, this, [this, index] { setCurrentPage(index); });
+    }
+    view->addSeparator();
+    mUnitsActions = new QActionGroup(this);
+    for (gen_units_enum units : {GEN_UNITS_IMPERIAL, GEN_UNITS_METRIC}) {
+        QAction* action = view->addAction(DemoTables::unitsDescription(units));
+        action->setCheckable(true);
+        action->setData(int(units));
+        mUnitsActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, units] { setUnits(units); });
+    }
+    // The save button's own shortcut would clash with the menu's.
+    mSelector->saveButton()->setShortcut(QKeySequence());
+}
+
+void DemoWindow::addEditor(RuleTableEditor* editor)
+{
+    // The supplier selector is the parent editor; it also asks for saves.
+    editor->setParent(mSelector);
+    connect(mSelector, SIGNAL(saveSupplierRequest(const QString&)), editor, SLOT(saveSupplierRequestSlot(const QString&)));
+    connect(this, SIGNAL(unitsChanged(gen_units_enum)), editor, SLOT(parentViewer_unitsChanged(gen_units_enum)));
+    connect(editor, SIGNAL(dataChangedRequest(QString, bool)), mSelector, SLOT(markSupplier(QString, bool)));
+    connect(editor, SIGNAL(editCompleted(QString)), this, SLOT(onEditor_editCompleted(QString)));
+    mEditors << editor;
+}
+
+void DemoWindow::setCurrentPage(int index)
+{
+    if (index < 0 || index >= PageCount)
+        return;
+    mPageList->setCurrentRow(index);
+}
+
+void DemoWindow::onPageStack_currentChanged(int index)
+{
+    if (mPageList->currentRow() != index) {
+        const QSignalBlocker blocker(mPageList);
+        mPageList->setCurrentRow(index);
+    }
+    for (RuleTableEditor* editor : editors())
+        editor->focusLost(index);
+    if (index == SettingsPageIndex)
+        mSettingsPage->reload();
+}
+
+void DemoWindow::setUnits(gen_units_enum units)
+{
+    units = units == GEN_UNITS_IMPERIAL ? GEN_UNITS_IMPERIAL : GEN_UNITS_METRIC;
+    if (units == mUnits && mUnitsAnnounced)
+        return;
+    mUnits = units;
+    mUnitsAnnounced = true;
+    if (QAbstractButton* button = mUnitsButtons->button(units))
+        button->setChecked(true);
+    for (QAction* action : mUnitsActions->actions())
+        action->setChecked(action->data().toInt() == int(units));
+    mUnitsLabel->setText(tr("Units: %1").arg(DemoTables::unitsDescription(units)));
+    mDesignPage->setUnits(units);
+    mSettingsPage->setUnits(units);
+    emit unitsChanged(units);
+}
+
+void DemoWindow::runClassificationTest()
+{
+    if (mTestButton)
+        mTestButton->click();
+}
+
+void DemoWindow::onTestButton_clicked()
+{
+    // The editor's own handler ran first; a failed run leaves no classification results.
+    if (!mService || mService->lastTestKind() != KVX4DataDef::ClassificationRules)
+        return;
+    mResultsPage->showLastResults(mService->getActiveSupplierName());
+    setCurrentPage(ResultsPageIndex);
+    statusBar()->showMessage(tr("Test of %1 finished").arg(mService->getActiveSupplierName()), 6000);
+}
+
+void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
+{
+    mSupplierLabel->setText(tr("Supplier: %1").arg(supplier));
+    updateEditorSubtitles();
+    updateWindowTitle();
+}
+
+void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
+{
+    bool changed = mService && mService->hasPendingData(supplier);
+    for (RuleTableEditor* editor : editors())
+        changed = changed || editor->dataHasChanged(supplier);
+    mSelector->markSupplier(supplier, changed);
+    statusBar()->showMessage(changed ? tr("%1 could not be stored completely; the log names the file").arg(supplier)
+                                     : tr("Saved %1").arg(supplier),
+                             6000);
+}
+
+void DemoWindow::onEditor_editCompleted(const QString& supplier)
+{
+    statusBar()->showMessage(tr("Edits of %1 applied").arg(supplier), 6000);
+}
+
+void DemoWindow::updateEditorSubtitles()
+{
+    mClassPage->setSubtitle(tr("Rules of %1 that give each package description its package type. Double-click a "
+                               "cell to edit it; the edits are applied when you leave the page, and stored "
+                               "with Save. The picture strip filters by package family.")
+                                .arg(mSelector->currentSupplier()));
+}
+
+void DemoWindow::updateWindowTitle()
+{
+    const QString supplier = mSelector->currentSupplier();
+    const bool marked = !mSelector->markedSuppliers().isEmpty();
+    setWindowTitle(QStringLiteral("kvx4-demo — %1%2").arg(supplier, marked ? QStringLiteral(" *") : QString()));
+}
+
+void DemoWindow::closeEvent(QCloseEvent* event)
+{
+    // Each editor answers its own close question; Cancel in any of them keeps the window open.
+    for (RuleTableEditor* editor : editors()) {
+        QCloseEvent editorClose;
+        QCoreApplication::sendEvent(editor, &editorClose);
+        if (!editorClose.isAccepted()) {
+            event->ignore();
+            statusBar()->showMessage(tr("Closing cancelled"), 6000);
+            return;
+        }
+    }
+    event->accept();
+}

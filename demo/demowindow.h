@@ -1,0 +1,105 @@
+#pragma once
+#include <gen_gui.h>
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class DesignPage;
+class PageFrame;
+class ResultsPage;
+class SettingsPage;
+class SupplierSelector;
+
+namespace KVX4DataDef {
+class SingleToneManager;
+}
+namespace KVX4RuleTable {
+class CmpClassEditor;
+class RuleTableEditor;
+}
+
+// The demo host's main window. It plays the host's part for the editors it embeds: the supplier
+// selector is their parent editor, every change of page reaches their focusLost with the new page's
+// index, the units switch drives their parentViewer_unitsChanged, the results of the classification
+// Test are shown on the Results page, and closing the window closes the editors first so that they can
+// ask about unapplied edits.
+class DemoWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Fixed page indexes, as the editors know them.
+    enum Page { DesignPageIndex = 0, ResultsPageIndex = 1, SettingsPageIndex = 2, ClassificationPageIndex = 3,
+                SolderingPageIndex = 4, DprsPageIndex = 5, PageCount = 6 };
+
+    explicit DemoWindow(KVX4DataDef::SingleToneManager* service, QWidget* parent = nullptr);
+    ~DemoWindow() override;
+
+    // "design", "results", "settings", "classification", "soldering", "dprs".
+    static QString pageName(int page);
+    static QString pageTitle(int page);
+    // The index of a page name, or of a number text 0-5; -1 when it is neither.
+    static int pageIndex(const QString& text);
+
+    int currentPage() const;
+    QWidget* page(int index) const;
+    gen_units_enum units() const { return mUnits; }
+    SupplierSelector* supplierSelector() const { return mSelector; }
+    KVX4RuleTable::CmpClassEditor* classificationEditor() const { return mClassEditor; }
+    QList<KVX4RuleTable::RuleTableEditor*> editors() const;
+    DesignPage* designPage() const { return mDesignPage; }
+    ResultsPage* resultsPage() const { return mResultsPage; }
+    QLabel* unitsLabel() const { return mUnitsLabel; }
+
+public slots:
+    void setCurrentPage(int index);
+    void setUnits(gen_units_enum units);
+    // Presses the classification editor's Test button.
+    void runClassificationTest();
+
+signals:
+    // The host's units notification; connected to every editor's parentViewer_unitsChanged.
+    void unitsChanged(gen_units_enum units);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void onPageStack_currentChanged(int index);
+    void onSupplierSelector_setSupplierRequest(const QString& supplier);
+    void onSupplierSelector_saveFinished(const QString& supplier);
+    void onEditor_editCompleted(const QString& supplier);
+    void onTestButton_clicked();
+    void updateWindowTitle();
+
+private:
+    QWidget* createTopBar();
+    void createPages();
+    void createMenus();
+    void addEditor(KVX4RuleTable::RuleTableEditor* editor);
+    void updateEditorSubtitles();
+
+    KVX4DataDef::SingleToneManager* mService;
+    gen_units_enum mUnits = GEN_UNITS_IMPERIAL;
+    bool mUnitsAnnounced = false;
+    SupplierSelector* mSelector = nullptr;
+    QButtonGroup* mUnitsButtons = nullptr;
+    QActionGroup* mUnitsActions = nullptr;
+    QListWidget* mPageList = nullptr;
+    QStackedWidget* mStack = nullptr;
+    QLabel* mUnitsLabel = nullptr;
+    QLabel* mSupplierLabel = nullptr;
+    DesignPage* mDesignPage = nullptr;
+    ResultsPage* mResultsPage = nullptr;
+    SettingsPage* mSettingsPage = nullptr;
+    PageFrame* mClassPage = nullptr;
+    KVX4RuleTable::CmpClassEditor* mClassEditor = nullptr;
+    QPointer<QPushButton> mTestButton;
+    QList<QPointer<KVX4RuleTable::RuleTableEditor>> mEditors;
+};

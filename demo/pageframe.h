@@ -1,0 +1,32 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+// A page of the demo window: a heading with a short line below it, then the page's content.
+class PageFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    PageFrame(const QString& title, QWidget* parent = nullptr);
+
+    void setSubtitle(const QString& text);
+    QString subtitle() const;
+    // Adds a widget below the heading; the last one added with a stretch takes the free space.
+    void addContent(QWidget* content, int stretch = 1);
+    QVBoxLayout* contentLayout() const { return mContent; }
+
+private:
+    QLabel* mTitle;
+    QLabel* mSubtitle;
+    QVBoxLayout* mContent;
+};
+
+// The page of an editor that is not part of this build yet.
+class LaterPage : public PageFrame
+{
+    Q_OBJECT
+public:
+    LaterPage(const QString& title, const QString& editorName, const QString& what, QWidget* parent = nullptr);
+};

@@ -1,0 +1,455 @@
+#include "ruletablemodel.h"
+
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "rulefilter.h"
+#include "ruletableeditor.h"
+
+#include <QAbstractProxyModel>
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+constexpr const char* kModule = Module::RuleTableWidgets;
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+// The source index of an index of a proxy over `model` (or of the model itself).
+QModelIndex toSource(const QModelIndex& index, const QAbstractItemModel* model)
+{
+    const QAbstractItemModel* proxyModel = index.model();
+    KVX4_CHECK(kModule, proxyModel != NULL);
+    if (proxyModel == model)
+        return index;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
+        return proxy->mapToSource(index);
+    return index;
+}
+
+} // namespace
+
+RuleTableModel::RuleTableModel(RuleTableEditor* editor)
+    : QAbstractTableModel(editor)
+    , mEditor(editor)
+    , mNameTranslator(std::make_unique<KVX4DataDef::DisplayNamesTranslate>())
+{
+}
+
+RuleTableModel::~RuleTableModel() = default;
+
+// A table: cells have no children.
+int RuleTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : mRowCount;
+}
+
+int RuleTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : mColumnCount;
+}
+
+int RuleTableModel::managerRowCount() const
+{
+    return mRuleTableManager ? mRuleTableManager->getConditions().size() : 0;
+}
+
+QModelIndex RuleTableModel::managerIndex(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QModelIndex();
+    int row = index.row();
+    if (mPending == Pending::Inserted && row >= mPendingRow)
+        ++row;
+    else if (mPending == Pending::Removed) {
+        if (row == mPendingRow)
+            return QModelIndex();
+        if (row > mPendingRow)
+            --row;
+    }
+    return QAbstractTableModel::createIndex(row, index.column());
+}
+
+bool RuleTableModel::isRowShownByRuleFilter(int row) const
+{
+    if (row < 0 || row >= mRuleFilterShown.size())
+        return true;
+    return mRuleFilterShown.at(row);
+}
+
+QVariant RuleTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == RuleFilterRole)
+        return isRowShownByRuleFilter(index.row()) ? QStringLiteral("1") : QStringLiteral("0");
+    return runInErrorHandler(
+        [&]() -> QVariant {
+            if (mPending == Pending::Removed && index.row() == mPendingRow) {
+                // The row being removed keeps its condition until the removal is announced.
+                if (role == ConditionRole && mPendingCondition)
+                    return QVariant::fromValue(static_cast<void*>(mPendingCondition.get()));
+                return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+            }
+            const QModelIndex source = managerIndex(index);
+            const int row = source.row();
+            if (row < 0 || row >= managerRowCount())
+                return QVariant();
+            auto* self = const_cast<RuleTableModel*>(this);
+            if (role == Qt::DisplayRole)
+                return self->getCellText(source);
+            if (role == ConditionRole) {
+                const ConditionPtr condition = mRuleTableManager->getConditions().at(row);
+                return QVariant::fromValue(static_cast<void*>(condition.get()));
+            }
+            return QVariant();
+        },
+        QVariant());
+}
+
+QVariant RuleTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (section < 0)
+            return QVariant();
+        return QStringLiteral("%1").arg(section + 1, 3, 10, QLatin1Char(' '));
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return QVariant();
+    if (section < 0 || !mRuleTableManager)
+        return QVariant();
+    return runInErrorHandler(
+        [&]() -> QVariant {
+            const QStringList headerList = mRuleTableManager->getColumnNames();
+            KVX4_CHECK(kModule, section < headerList.size());
+            return mNameTranslator->translateName(headerList.at(section));
+        },
+        QVariant());
+}
+
+Qt::ItemFlags RuleTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !mRuleTableManager || !mRuleTableManager->hasPermittedOptions())
+        return result;
+    const QModelIndex source = managerIndex(index);
+    if (!source.isValid() || source.row() >= managerRowCount())
+        return result;
+    return runInErrorHandler(
+        [&]() -> Qt::ItemFlags {
+            bool restricted = false;
+            const QStringList options = mRuleTableManager->getTermOptions(source, restricted);
+            if (options.isEmpty() && restricted)
+                return result & ~Qt::ItemFlags(Qt::ItemIsEnabled);
+            return result;
+        },
+        result);
+}
+
+bool RuleTableModel::createManager(const QString&)
+{
+    return false;
+}
+
+void RuleTableModel::setSupplier(const QString& supplier, const QString& tableName, bool, bool filterFlag)
+{
+    const bool hasManager = runInErrorHandler([&] { KVX4_CHECK(kModule, mRuleTableManager != NULL); });
+    if (!hasManager)
+        return;
+    if (mEditor) {
+        runInErrorHandler([&] {
+            const KVX4DataDef::SupplierDefinition* supplierDef = service()->getSupplierDefinition(supplier);
+            KVX4_CHECK(kModule, supplierDef != NULL);
+        });
+    }
+
+    if (mEditor)
+        beginResetModel();
+    mSupplier = supplier;
+    mTableName = tableName;
+    const LeadRuleConditionMap map = mRuleTableManager->getLeadRuleConditionMap();
+    const LeadRuleConditionList list = map.value(tableName);
+    mRuleFilterShown = QVector<bool>(list.size(), true);
+    if (filterFlag) {
+        RuleFilter* filter = mEditor ? mEditor->getFilter() : nullptr;
+        if (filter) {
+            for (int row = 0; row < list.size(); ++row) {
+                const QString name = list.at(row) ? list.at(row)->getName() : QString();
+                mRuleFilterShown[row] = filter->accepts(QStringList{name});
+            }
+        }
+    }
+    mPending = Pending::None;
+    mPendingRow = -1;
+    mPendingCondition.reset();
+    mRowCount = list.size();
+    mColumnCount = mRuleTableManager->getTermColumnCount() + mRuleTableManager->getRuleColumnNameCount();
+    if (mEditor)
+        endResetModel();
+}
+
+bool RuleTableModel::setTermData(const QModelIndex& index, const QVariant& value, const OpCode& opCode, int role)
+{
+    if (role != Qt::EditRole)
+        return false;
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    const TermDataPtr termData = mRuleTableManager->getTermData(index);
+    KVX4_CHECK(kModule, termData != NULL);
+    const QString text = value.toString();
+    if (termData->kind == TermData::TermColumn) {
+        mRuleTableManager->setTermValue(mTableName, index, text, opCode);
+        if (const ConditionPtr condition = mRuleTableManager->getConditionAt(index, mRuleTableManager->getConditions()))
+            condition->dataChanged(true);
+        if (!text.isEmpty())
+            setOpCode(index, opCode);
+    } else {
+        const ConditionPtr condition = mRuleTableManager->getConditionAt(index, mRuleTableManager->getConditions());
+        KVX4_CHECK(kModule, condition != NULL);
+        mRuleTableManager->setRuleValueText(index, mTableName, condition->getName(), text, termData);
+        condition->dataChanged(true);
+    }
+    notifyCellEdited(index);
+    return true;
+}
+
+void RuleTableModel::resetChangeFlags()
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    for (const ConditionPtr& condition : mRuleTableManager->getConditions()) {
+        if (condition)
+            condition->dataChanged(false);
+    }
+    const LeadRuleConditionList list = mRuleTableManager->getLeadRuleConditions(mTableName);
+    for (const LeadRuleConditionPtr& lrc : list) {
+        if (lrc)
+            lrc->dataChanged(false);
+    }
+    mRuleTableManager->resetChanged();
+}
+
+void RuleTableModel::setOpCode(const QModelIndex& index, const OpCode& opCode)
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    mRuleTableManager->setOpCode(index, opCode);
+}
+
+void RuleTableModel::save(int ruleType, bool resetFlags, const QString& supplier)
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    if (resetFlags)
+        resetChangeFlags();
+    mRuleTableManager->setConditions(mRuleTableManager->getConditions());
+    const QStringList tables = mRuleTableManager->getLeadRuleConditionMap().keys();
+    for (const QString& name : tables)
+        mRuleTableManager->applyRules(name);
+    mRuleTableManager->saveRuleSet(ruleType, supplier);
+    mRuleTableManager->resetChanged();
+}
+
+bool RuleTableModel::setStringData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    QString text = value.toString();
+    if (index.column() >= mRuleTableManager->getRuleColumnCount()) {
+        text.replace(QLatin1Char(';'), QLatin1Char('|'));
+        mRuleTableManager->setTermStringValue(index, text);
+    } else {
+        mRuleTableManager->setRuleValue(index, text, mTableName);
+    }
+    notifyCellEdited(index);
+    return true;
+}
+
+void RuleTableModel::notifyCellEdited(const QModelIndex& index)
+{
+    RuleTableEditor* editor = mEditor;
+    KVX4_CHECK(kModule, editor != NULL);
+    setModified(true);
+    editor->dataChangedRequestEmit(service()->getActiveSupplierName());
+    emit dataChanged(index, index);
+}
+
+bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy)
+{
+    if (!proxyIndex.isValid() || role != Qt::EditRole)
+        return false;
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    const QModelIndex sourceIndex = toSource(proxyIndex, this);
+    const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    // The manager changes its rows at once; the insertion is announced afterwards, with the model
+    // showing the old rows until then, so that a refused or failed insertion announces nothing.
+    const bool inserted = copy ? mRuleTableManager->copyRow(proxyIndex) : mRuleTableManager->addRow(proxyIndex);
+    if (!inserted)
+        return false;
+    const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    const int row = qBound(0, sourceIndex.row() + 1, mRowCount);
+    if (newLength != listLength + 1 || mRowCount != listLength) {
+        // The manager did not add exactly one row of this table: recount.
+        beginResetModel();
+        mRowCount = newLength;
+        mRuleFilterShown = QVector<bool>(newLength, true);
+        endResetModel();
+        return true;
+    }
+    mPending = Pending::Inserted;
+    mPendingRow = row;
+    beginInsertRows(QModelIndex(), row, row);
+    mPending = Pending::None;
+    mPendingRow = -1;
+    ++mRowCount;
+    // A row the user creates is always shown.
+    mRuleFilterShown.insert(row, true);
+    endInsertRows();
+    return true;
+}
+
+bool RuleTableModel::addRow(const QModelIndex& proxyIndex, int role)
+{
+    return insertThroughManager(proxyIndex, role, false);
+}
+
+bool RuleTableModel::copyRow(const QModelIndex& proxyIndex, int role)
+{
+    return insertThroughManager(proxyIndex, role, true);
+}
+
+bool RuleTableModel::deleteRow(const QModelIndex& proxyIndex)
+{
+    if (!proxyIndex.isValid())
+        return false;
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    const QModelIndex sourceIndex = toSource(proxyIndex, this);
+    const int row = sourceIndex.row();
+    const ConditionPtr condition = mRuleTableManager->getConditionAt(sourceIndex, mRuleTableManager->getConditions());
+    const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    if (!mRuleTableManager->deleteRow(mTableName, sourceIndex))
+        return false;
+    const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    if (row < 0 || row >= mRowCount || newLength != listLength - 1 || mRowCount != listLength) {
+        beginResetModel();
+        mRowCount = newLength;
+        mRuleFilterShown = QVector<bool>(newLength, true);
+        endResetModel();
+        return true;
+    }
+    mPending = Pending::Removed;
+    mPendingRow = row;
+    mPendingCondition = condition;
+    beginRemoveRows(QModelIndex(), row, row);
+    mPending = Pending::None;
+    mPendingRow = -1;
+    mPendingCondition.reset();
+    --mRowCount;
+    mRuleFilterShown.removeAt(row);
+    endRemoveRows();
+    return true;
+}
+
+QString RuleTableModel::getCellText(const QModelIndex& index)
+{
+    if (!mRuleTableManager)
+        return QString();
+    return mRuleTableManager->getCellText(index, mTableName, mRuleTableManager->getConditions());
+}
+
+bool RuleTableModel::isRowChanged(const QModelIndex& index)
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    return mRuleTableManager->isRowChanged(index);
+}
+
+void RuleTableModel::setUnitsProvider(BrimelGenerics::UnitsSensitiveEntity_Interface* provider)
+{
+    mUnitsProvider = provider;
+}
+
+QString RuleTableModel::getRowMarker(int)
+{
+    return QString();
+}
+
+ConditionList RuleTableModel::getConditions()
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    return mRuleTableManager->getConditions();
+}
+
+std::shared_ptr<RuleTableManager> RuleTableModel::getRuleTableManager()
+{
+    return mRuleTableManager;
+}
+
+int RuleTableModel::getRuleColumnCount()
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    return mRuleTableManager->getRuleColumnCount();
+}
+
+int RuleTableModel::getTermColumnCount()
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    return mRuleTableManager->getTermColumnCount();
+}
+
+void RuleTableModel::moveRow(int from, int to)
+{
+    runInErrorHandler([&] {
+        KVX4_CHECK(kModule, mRuleTableManager != NULL);
+        mRuleTableManager->moveRow(mTableName, from, to);
+        if (from >= 0 && to >= 0 && from < mRuleFilterShown.size() && to < mRuleFilterShown.size())
+            mRuleFilterShown.move(from, to);
+        if (mRowCount > 0 && mColumnCount > 0)
+            emit dataChanged(index(0, 0), index(mRowCount - 1, mColumnCount - 1));
+    });
+}
+
+void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from, int to)
+{
+    runInErrorHandler([&] {
+        KVX4_CHECK(kModule, mRuleTableManager != NULL);
+        mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
+    });
+}
+
+const QString& RuleTableModel::getTableName()
+{
+    return mTableName;
+}
+
+bool RuleTableModel::canMoveRow(int, int)
+{
+    return true;
+}
+
+QModelIndex RuleTableModel::createIndex(int row, int column) const
+{
+    return QAbstractTableModel::createIndex(row, column);
+}
+
+void RuleTableModel::setModified(bool modified)
+{
+    mModified = modified;
+}
+
+bool RuleTableModel::isModified()
+{
+    return mModified;
+}
+
+bool RuleTableModel::hasExtraRule(const QModelIndex&)
+{
+    return false;
+}
+
+void RuleTableModel::resetDependentCells(const QModelIndex&)
+{
+}
+
+} // namespace KVX4RuleTable

@@ -1,0 +1,404 @@
+#include "ruletableview.h"
+
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "ruletableeditor.h"
+#include "ruletablemanager.h"
+#include "ruletablemodel.h"
+#include "ruletablesortfilterproxymodel.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <filterproxymodel.h>
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+using namespace KVX4RuleTable;
+
+namespace {
+
+constexpr const char* kModule = Module::RuleTableWidgets;
+// Cached row-height measures kept at most; the cache starts over beyond it.
+constexpr int kHeightCacheLimit = 200000;
+
+} // namespace
+
+RuleTableView::RuleTableView(QWidget* parent)
+    : TableViewWithFilterboxesHeader(parent)
+{
+    setWordWrap(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setSectionsMovable(true);
+    setDragDropOverwriteMode(false);
+    connect(verticalHeader(), SIGNAL(sectionMoved(int, int, int)), this,
+            SLOT(onVertical_sectionMoved(int, int, int)));
+}
+
+RuleTableView::~RuleTableView()
+{
+    delete mNewAction;
+    delete mCopyAction;
+    delete mDeleteAction;
+    delete mMenu;
+}
+
+void RuleTableView::createContextMenu()
+{
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    if (mMenu)
+        return;
+    mMenu = new QMenu(this);
+
+    const auto makeAction = [this](const QString& text, const QString& iconName, const char* slot) {
+        auto* action = new QAction(text, mMenu);
+        action->setIconVisibleInMenu(true);
+        const QString path = QStringLiteral("%1%2%3").arg(QStringLiteral(":/Resources/Resources/"), iconName,
+                                                          QStringLiteral(".png"));
+        if (QFileInfo::exists(path))
+            action->setIcon(QIcon(path));
+        addAction(action);
+        connect(action, SIGNAL(triggered()), this, slot);
+        return action;
+    };
+    mNewAction = makeAction(QStringLiteral("Create entry"), QStringLiteral("New"), SLOT(newAppletClickedSlot()));
+    mCopyAction = makeAction(QStringLiteral("Copy entry"), QStringLiteral("copy"), SLOT(copyAppletClickedSlot()));
+    mDeleteAction =
+        makeAction(QStringLiteral("Delete entry"), QStringLiteral("Delete"), SLOT(deleteAppletClickedSlot()));
+}
+
+QString RuleTableView::getName()
+{
+    return mName;
+}
+
+void RuleTableView::setName(const QString& name)
+{
+    mName = name;
+}
+
+void RuleTableView::setEditor(RuleTableEditor* editor)
+{
+    mEditor = editor;
+}
+
+QAbstractItemModel* RuleTableView::getSourceModel()
+{
+    QAbstractItemModel* result = model();
+    if (auto* proxy = qobject_cast<FilterProxyModel*>(result))
+        result = proxy->getSourceModel();
+    KVX4_CHECK_TEXT(kModule, result != nullptr, "model != NULL");
+    return result;
+}
+
+QModelIndex RuleTableView::mapToSource(const QModelIndex& index)
+{
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model()))
+        return proxy->mapToSource(index);
+    return index;
+}
+
+RuleTableSortFilterProxyModel* RuleTableView::getProxyModel() const
+{
+    return qobject_cast<RuleTableSortFilterProxyModel*>(model());
+}
+
+RuleTableModel* RuleTableView::getRuleTableModel()
+{
+    QAbstractItemModel* shown = model();
+    if (auto* proxy = qobject_cast<FilterProxyModel*>(shown))
+        shown = proxy->getSourceModel();
+    return qobject_cast<RuleTableModel*>(shown);
+}
+
+bool RuleTableView::isTermColumn(int column)
+{
+    auto* ruleModel = qobject_cast<RuleTableModel*>(getSourceModel());
+    if (!ruleModel || !ruleModel->getRuleTableManager())
+        return false;
+    return column >= ruleModel->getRuleColumnCount();
+}
+
+bool RuleTableView::appliesFiltersItself()
+{
+    return false;
+}
+
+// ---- row heights
+
+int RuleTableView::cellHeightHint(const QModelIndex& index, QStyleOptionViewItem& option) const
+{
+    QAbstractItemDelegate* delegate = itemDelegate(index);
+    if (!delegate)
+        return 0;
+    const int column = index.column();
+    option.rect.setX(columnViewportPosition(column));
+    option.rect.setWidth(columnWidth(column));
+    option.rect.setY(rowViewportPosition(index.row()));
+    // A zero height would measure the text as unwrapped.
+    option.rect.setHeight(qMax(1, rowHeight(index.row())));
+    if (isPersistentEditorOpen(index))
+        return delegate->sizeHint(option, index).height();
+
+    const QString fontKey = option.font.key() + QLatin1Char('/') + QString::number(reinterpret_cast<quintptr>(style()))
+        + QLatin1Char('/') + QString::number(int(option.features));
+    if (fontKey != mHeightCacheFontKey || mHeightCache.size() > kHeightCacheLimit) {
+        mHeightCache.clear();
+        mHeightCacheFontKey = fontKey;
+    }
+    HeightKey key{reinterpret_cast<quintptr>(delegate), option.rect.width(), index.data(Qt::DisplayRole).toString()};
+    auto it = mHeightCache.constFind(key);
+    if (it != mHeightCache.constEnd())
+        return it.value();
+    const int height = delegate->sizeHint(option, index).height();
+    mHeightCache.insert(key, height);
+    return height;
+}
+
+int RuleTableView::sizeHintForRow(int row) const
+{
+    QAbstractItemModel* shown = model();
+    if (!shown || row < 0 || row >= shown->rowCount())
+        return -1;
+    ensurePolished();
+    const QHeaderView* header = horizontalHeader();
+    const int left = qMax(0, header->visualIndexAt(0));
+    int right = header->visualIndexAt(viewport()->width());
+    if (right == -1)
+        right = header->count() - 1;
+    QStyleOptionViewItem option = viewOptions();
+    int hint = 0;
+    for (int visual = left; visual <= right; ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < 0 || header->isSectionHidden(column))
+            continue;
+        hint = qMax(hint, cellHeightHint(shown->index(row, column), option));
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
+void RuleTableView::forceResizeRowsToContents()
+{
+    setUpdatesEnabled(false);
+    resizeRowsToContents();
+    setUpdatesEnabled(true);
+    update();
+}
+
+void RuleTableView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        mHeightCache.clear();
+        mHeightCacheFontKey.clear();
+    }
+    TableViewWithFilterboxesHeader::changeEvent(event);
+}
+
+// ---- row actions
+
+QModelIndex RuleTableView::lastSelectedRow()
+{
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection)
+        return QModelIndex();
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? QModelIndex() : rows.last();
+}
+
+void RuleTableView::runRowAction(RowAction action)
+{
+    runInErrorHandler([&] {
+        RuleTableModel* tableModel = getRuleTableModel();
+        if (!KVX4_SOFT_CHECK(kModule, tableModel != 0))
+            return;
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        const QModelIndex index = lastSelectedRow();
+        bool done = false;
+        switch (action) {
+        case RowAction::Add:
+            done = tableModel->addRow(index, Qt::EditRole);
+            break;
+        case RowAction::Copy:
+            done = tableModel->copyRow(index, Qt::EditRole);
+            break;
+        case RowAction::Delete:
+            done = tableModel->deleteRow(index);
+            break;
+        }
+        if (done && mEditor) {
+            const QString supplier = KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName();
+            tableModel->setModified(true);
+            mEditor->dataChangedRequestEmit(supplier);
+        }
+    });
+}
+
+void RuleTableView::newAppletClickedSlot()
+{
+    runRowAction(RowAction::Add);
+}
+
+void RuleTableView::copyAppletClickedSlot()
+{
+    runRowAction(RowAction::Copy);
+}
+
+void RuleTableView::deleteAppletClickedSlot()
+{
+    runRowAction(RowAction::Delete);
+}
+
+void RuleTableView::updateDeleteActionFor(const QModelIndex& index)
+{
+    RuleTableModel* tableModel = getRuleTableModel();
+    if (!tableModel)
+        return;
+    std::shared_ptr<RuleTableManager> manager = tableModel->getRuleTableManager();
+    if (!manager || !mDeleteAction)
+        return;
+    const QModelIndex source = mapToSource(index);
+    runInErrorHandler([&] { mDeleteAction->setVisible(manager->isRowEditable(source)); });
+}
+
+void RuleTableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QAbstractItemView::mousePressEvent(event);
+        return;
+    }
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    selectRow(index.row());
+    updateDeleteActionFor(index);
+}
+
+// ---- dragging rows
+
+void RuleTableView::onVertical_sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
+{
+    moveRow(logicalIndex, oldVisualIndex, newVisualIndex);
+}
+
+void RuleTableView::moveRow(int logicalIndex, int oldVisualIndex, int newVisualIndex)
+{
+    runInErrorHandler([&] { moveRowImpl(logicalIndex, oldVisualIndex, newVisualIndex); });
+}
+
+void RuleTableView::snapBack(int oldVisualIndex, int newVisualIndex)
+{
+    if (oldVisualIndex == newVisualIndex)
+        return;
+    mIgnoreSectionMove = true;
+    verticalHeader()->moveSection(newVisualIndex, oldVisualIndex);
+    mIgnoreSectionMove = false;
+}
+
+void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex)
+{
+    if (mIgnoreSectionMove) {
+        mIgnoreSectionMove = false;
+        return;
+    }
+    RuleTableSortFilterProxyModel* proxyModel = getProxyModel();
+    KVX4_SOFT_CHECK(kModule, proxyModel != 0);
+    const bool filtered = proxyModel && proxyModel->filtersExist();
+    RuleTableModel* tableModel = getRuleTableModel();
+    bool allowed = false;
+    if (proxyModel && tableModel) {
+        // The model is asked about the source rows shown at the dragged and the target position.
+        const int from = proxyModel->mapToSource(proxyModel->index(logicalIndex, 0)).row();
+        const int to = proxyModel->mapToSource(proxyModel->index(newVisualIndex, 0)).row();
+        allowed = from >= 0 && to >= 0 && tableModel->canMoveRow(from, to);
+    }
+    if (!allowed || filtered) {
+        snapBack(oldVisualIndex, newVisualIndex);
+        return;
+    }
+
+    const QModelIndex corner = indexAt(QPoint(5, viewport()->height() - 5));
+    const int cornerRow = corner.row();
+    const int cornerColumn = corner.column();
+
+    setUpdatesEnabled(false);
+    setModel(nullptr);
+    proxyModel->moveSourceRow(oldVisualIndex, newVisualIndex);
+    proxyModel->invalidate();
+    setModel(proxyModel);
+    setUpdatesEnabled(true);
+    update();
+    resizeColumnsToContents();
+
+    if (mName.startsWith(QLatin1String("Level"))) {
+        static const QStringList levels{QStringLiteral("LevelA"), QStringLiteral("LevelB"), QStringLiteral("LevelC")};
+        KVX4_CHECK_TEXT(kModule, mEditor != nullptr, "editor != NULL");
+        for (const QString& level : levels) {
+            if (level == mName)
+                continue;
+            RuleTableView* levelView = nullptr;
+            const QList<RuleTableView*> views = mEditor->findChildren<RuleTableView*>();
+            for (RuleTableView* view : views) {
+                if (view != this && view->getName() == level) {
+                    levelView = view;
+                    break;
+                }
+            }
+            RuleTableSortFilterProxyModel* solderingProxyModel = levelView ? levelView->getProxyModel() : nullptr;
+            KVX4_CHECK(kModule, solderingProxyModel != NULL);
+            if (!solderingProxyModel->filtersExist())
+                solderingProxyModel->moveSourceLeadRuleConditionRow(level, oldVisualIndex, newVisualIndex);
+        }
+    }
+
+    if (cornerRow >= 0 && model())
+        scrollTo(model()->index(cornerRow, qMax(0, cornerColumn)), QAbstractItemView::PositionAtBottom);
+    if (mEditor)
+        mEditor->updateFilterWidget(this);
+}
+
+// ---- current cell, painting, forwarding
+
+void RuleTableView::currentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    if (!current.isValid())
+        return;
+    runInErrorHandler([&] {
+        scrollTo(current);
+        viewport()->update();
+        emit selectionChanged(current);
+    });
+}
+
+void RuleTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    auto* proxy = qobject_cast<FilterProxyModel*>(model());
+    if (!proxy || !proxy->getSourceModel())
+        return;
+    auto* ruleModel = qobject_cast<RuleTableModel*>(proxy->getSourceModel());
+    std::shared_ptr<RuleTableManager> manager = ruleModel ? ruleModel->getRuleTableManager() : nullptr;
+    if (!manager)
+        return;
+    const int x = horizontalHeader()->sectionViewportPosition(manager->getRuleColumnNameCount()) - 1;
+    const int rows = proxy->rowCount();
+    const int bottom = proxy->filtersExist() ? rows * 30 : rowViewportPosition(rows - 1) + 30;
+    QPainter painter(viewport());
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(x, 0, x, bottom);
+}
+
+void RuleTableView::onModelDataChanged(QModelIndex index)
+{
+    emit modelDataChanged(index);
+}

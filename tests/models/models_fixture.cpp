@@ -1,0 +1,320 @@
+#include "models_fixture.h"
+
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+#include <ploxqmessagebox.h>
+
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ModelsFixture {
+
+namespace {
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+struct Row
+{
+    const char* name;
+    const char* baseType;
+    const char* leads;
+    bool editable;
+};
+
+const Row kRows[] = {
+    {"so8", "so", "8", true},   {"qfp32", "qfp", "32", true}, {"so14", "so", "14", true},
+    {"bga100", "bga", "100", false}, {"so16", "so", "16", true},
+};
+
+} // namespace
+
+QStringList fixtureRows()
+{
+    QStringList names;
+    for (const Row& row : kRows)
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
+QByteArray ruleSetJson(bool bare)
+{
+    QStringList conditions;
+    int priority = 0;
+    for (const Row& row : kRows) {
+        QString terms = QStringLiteral(R"({ "name": "BaseType", "type": 1, "op": "EQ", "value": "%1" },
+                 { "name": "#Leads", "type": 2, "op": "EQ", "value": "%2" })")
+                            .arg(row.baseType, row.leads);
+        if (QLatin1String(row.name) == QLatin1String("so8"))
+            terms += QStringLiteral(R"(, { "name": "Pitch", "type": 3, "op": "EQ", "value": "0.05" })");
+        conditions << QStringLiteral(R"({ "name": "%1", "priority": %2, "editable": %3, "terms": [ %4 ] })")
+                          .arg(row.name)
+                          .arg(++priority)
+                          .arg(row.editable ? "true" : "false", terms);
+    }
+    if (bare)
+        conditions << QStringLiteral(R"({ "name": "bare", "priority": %1, "editable": true,
+      "terms": [ { "name": "BaseType", "type": 1, "op": "EQ", "value": "so" } ] })")
+                          .arg(++priority);
+    QStringList tables;
+    for (const QString& table : {QStringLiteral("STANDARD"), QStringLiteral("LevelA"), QStringLiteral("LevelB"),
+                                 QStringLiteral("LevelC")}) {
+        QStringList rules;
+        for (const Row& row : kRows) {
+            const QString value = table == QLatin1String("STANDARD")
+                ? QString::fromLatin1(row.name)
+                : table + QLatin1Char(':') + QString::fromLatin1(row.name);
+            rules << QStringLiteral(R"({ "name": "Alias", "condition": "%1", "type": 5, "value": "%2" })")
+                         .arg(row.name, value);
+        }
+        if (bare && table == QLatin1String("STANDARD"))
+            rules << QStringLiteral(R"({ "name": "BaseType", "condition": "bare", "type": 1, "value": "so" })");
+        tables << QStringLiteral(R"("%1": [ %2 ])").arg(table, rules.join(QStringLiteral(",\n  ")));
+    }
+    return QStringLiteral(R"({ "format": "kvx4-ruleset", "version": 1,
+  "terms": { "BaseType": { "type": 1, "options": ["so", "qfp", "bga"], "default": "" },
+             "Pitch": { "type": 3, "options": [], "default": "" },
+             "#Leads": { "type": 2, "options": [], "default": "" } },
+  "ruleTerms": { "Alias": { "type": 5, "options": [] } },
+  "conditions": [ %1 ],
+  "tables": { %2 } })")
+        .arg(conditions.join(QStringLiteral(",\n  ")), tables.join(QStringLiteral(",\n  ")))
+        .toUtf8();
+}
+
+DataRoot::DataRoot(bool bare)
+{
+    bool ok = mDir.isValid();
+    for (const char* supplier : {kSupplier, kOther})
+        ok = ok
+            && writeFile(mDir.path() + QStringLiteral("/suppliers/%1/classification.json").arg(supplier),
+                         ruleSetJson(bare));
+    ok = ok
+        && writeFile(mDir.path() + QStringLiteral("/lang/all/qbx/display_names/columns.json"),
+                     R"({ "format": "kvx4-display-names", "version": 1, "names": { "#Leads": "Lead count" } })");
+    mValid = ok && service()->setDataRoot(mDir.path()) == 0
+        && service()->setActiveSupplierName(QString::fromLatin1(kSupplier)) == 0;
+}
+
+DataRoot::~DataRoot()
+{
+    service()->setDataRoot(QString());
+}
+
+// ---- manager and model
+
+TestManager::TestManager(const BrimelGenerics::LeadRulesSet& ruleSet)
+    : RuleTableManager(ruleSet)
+{
+    loadRuleSet();
+}
+
+void TestManager::initColumns()
+{
+    mTermData.clear();
+    mTermData << std::make_shared<TermData>(QStringLiteral("Alias"), 5, TermData::RuleColumn)
+              << std::make_shared<TermData>(QStringLiteral("BaseType"), 1, TermData::TermColumn)
+              << std::make_shared<TermData>(QStringLiteral("Pitch"), 3, TermData::TermColumn)
+              << std::make_shared<TermData>(QStringLiteral("#Leads"), 2, TermData::TermColumn);
+    mRuleColumnCount = 1;
+}
+
+QString TestManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
+{
+    const ConditionPtr condition = getConditionAt(index, conditions);
+    if (!condition)
+        return QString();
+    if (isRuleColumn(index)) {
+        const LeadRulePtr rule = getLeadRule(index, tableName, condition);
+        return rule ? rule->getValueAsString(true) : QString();
+    }
+    BrimelGenerics::Term* term = condition->getTerm(getColumnName(index));
+    return term ? formatTermValue(term, true) : QString();
+}
+
+QStringList TestManager::getNewRowNames(const QModelIndex& proxyIndex)
+{
+    QModelIndex source = proxyIndex;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model()))
+        source = proxy->mapToSource(proxyIndex);
+    const ConditionPtr condition = getConditionAt(source, mConditionOrigData);
+    if (!condition || !condition->getTerm(QStringLiteral("BaseType")))
+        return QStringList();
+    const QString baseType = condition->getTerm(QStringLiteral("BaseType"))->getStrValue();
+    return {baseType, makeUniqueName(mRuleSet->conditionNames(), baseType + QLatin1Char('_'))};
+}
+
+TestModel::TestModel(RuleTableEditor* editor)
+    : RuleTableModel(editor)
+{
+}
+
+bool TestModel::createManager(const QString& supplier)
+{
+    if (!mRuleTableManager) {
+        const BrimelGenerics::LeadRulesSet* ruleSet =
+            service()->getRuleSet(supplier, KVX4DataDef::ClassificationRules);
+        if (!ruleSet)
+            return false;
+        mRuleTableManager = std::make_shared<TestManager>(*ruleSet);
+        mRuleTableManager->setSupplierName(supplier);
+    }
+    return true;
+}
+
+Qt::ItemFlags TestModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags base = RuleTableModel::flags(index);
+    return index.isValid() ? base | Qt::ItemIsEditable : base;
+}
+
+// ---- editor
+
+TestEditor::TestEditor(QWidget* parent)
+    : RuleTableEditor(parent)
+{
+    mFilter = new RuleFilter(QString());
+}
+
+TestEditor::~TestEditor()
+{
+    delete mFilter;
+}
+
+bool TestEditor::dataHasChanged(const QString& supplier)
+{
+    return supplier == mCurrentSupplier && dataHasChangedImpl(mModel);
+}
+
+RuleTableModel* TestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
+{
+    return supplier == mCurrentSupplier ? mModel : nullptr;
+}
+
+RuleTableSortFilterProxyModel* TestEditor::getProxyTableModel(const QString& supplier)
+{
+    return supplier == mCurrentSupplier ? mProxy : nullptr;
+}
+
+void TestEditor::setCurrent(const QString& supplier, RuleTableModel* model, RuleTableSortFilterProxyModel* proxy,
+                            RuleTableView* view)
+{
+    mCurrentSupplier = supplier;
+    mModel = model;
+    mProxy = proxy;
+    mView = view;
+}
+
+void TestEditor::setRuleFilter(const QString& text)
+{
+    if (text.isEmpty()) {
+        mFilter->setEnabled(false);
+        return;
+    }
+    mFilter->setFilter(text, QString());
+    mFilter->setEnabled(true);
+}
+
+void TestEditor::updateFilterWidget(RuleTableView* view)
+{
+    ++updateFilterWidgetCalls;
+    RuleTableEditor::updateFilterWidget(view);
+}
+
+// ---- bench
+
+Bench::Bench(const QString& tableName, const QString& ruleFilter)
+    : table(tableName)
+    , editor(std::make_unique<TestEditor>())
+{
+    const QString supplier = QString::fromLatin1(kSupplier);
+    model = new TestModel(editor.get());
+    model->createManager(supplier);
+    modelTester = std::make_unique<QAbstractItemModelTester>(model);
+    editor->setRuleFilter(ruleFilter);
+    editor->getFilter()->applyToModel(model, supplier, table, false);
+    proxy = new RuleTableSortFilterProxyModel(editor.get());
+    proxy->setModel(model);
+    proxyTester = std::make_unique<QAbstractItemModelTester>(proxy);
+    view = new RuleTableView(editor.get());
+    view->setName(table);
+    view->setEditor(editor.get());
+    view->setModel(proxy);
+    view->createContextMenu();
+    editor->setCurrent(supplier, model, proxy, view);
+}
+
+void Bench::reload()
+{
+    editor->getFilter()->applyToModel(model, model->getSupplier(), table, false);
+}
+
+// ---- helpers
+
+QStringList shownNames(const QAbstractItemModel* model)
+{
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto* condition = static_cast<const BrimelGenerics::Condition*>(
+            model->index(row, 0).data(RuleTableModel::ConditionRole).value<void*>());
+        names << (condition ? condition->getName() : QStringLiteral("<none>"));
+    }
+    return names;
+}
+
+QStringList managerRows(RuleTableManager& manager)
+{
+    QStringList names;
+    for (const ConditionPtr& condition : manager.getConditions())
+        names << (condition ? condition->getName() : QStringLiteral("<null>"));
+    return names;
+}
+
+QStringList listNames(RuleTableManager& manager, const QString& table)
+{
+    QStringList names;
+    for (const LeadRuleConditionPtr& lrc : manager.getLeadRuleConditions(table))
+        names << (lrc ? lrc->getName() : QStringLiteral("<null>"));
+    return names;
+}
+
+int proxyRowOf(const QAbstractItemModel* proxy, const QString& condition)
+{
+    return shownNames(proxy).indexOf(condition);
+}
+
+// ---- capture
+
+Capture::Capture()
+{
+    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
+    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
+}
+
+Capture::~Capture()
+{
+    gen__log_set_sink(nullptr);
+    PloxQMessageBox::setObserver(nullptr);
+}
+
+bool Capture::logged(const QString& text) const
+{
+    for (const std::string& line : mLines) {
+        if (QString::fromStdString(line).contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace ModelsFixture
