@@ -279,6 +279,7 @@ int main(int argc, char* argv[])
     parser.addOption({"repeat", "Timed runs per operation after one warm-up (default 5).", "K"});
     parser.addOption({"json", "Also write the results to FILE.", "FILE"});
     parser.addOption({"ops", "Only these operations.", "NAME[,NAME...]"});
+    parser.addOption({"side", "Only this side: ours or baseline (for profiling; no ratios).", "SIDE"});
     QCommandLineOption probeOption("memory-probe", "Internal: measure the memory of one side.", "SIDE");
     probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption rootOption("root", "Internal: data root of the memory probe.", "DIR");
@@ -340,10 +341,14 @@ int main(int argc, char* argv[])
     if (!generateDataSet(scratch.path() + QStringLiteral("/warm"), 50, warm))
         return 2;
 
-    std::unique_ptr<BenchSide> ours = makeOurSide();
-    BaselineSide baseline;
-    if (!ours)
-        std::fprintf(stderr, "kvx4-bench: our side is not built; only the baseline runs\n");
+    const QString onlySide = parser.value("side");
+    if (!onlySide.isEmpty() && onlySide != QLatin1String("ours") && onlySide != QLatin1String("baseline")) {
+        std::fprintf(stderr, "kvx4-bench: --side is ours or baseline\n");
+        return 64;
+    }
+    std::unique_ptr<BenchSide> ours = onlySide == QLatin1String("baseline") ? nullptr : makeOurSide();
+    std::unique_ptr<BaselineSide> baseline =
+        onlySide == QLatin1String("ours") ? nullptr : std::make_unique<BaselineSide>();
     std::printf("kvx4-bench: %d cores, %d timed run(s) after one warm-up, times in ms\n", QThread::idealThreadCount(),
                 repeat);
     printHeader();
@@ -361,23 +366,27 @@ int main(int argc, char* argv[])
                 // Both sides let go first, so that the probes run beside as little as possible.
                 if (ours)
                     ours->close();
-                baseline.close();
+                if (baseline)
+                    baseline->close();
                 const int probes = qMin(repeat, 3);
                 if (ours)
                     result.ours = measureMemory(QStringLiteral("ours"), dataSet, warm.root, probes);
-                result.baseline = measureMemory(QStringLiteral("baseline"), dataSet, warm.root, probes);
+                if (baseline)
+                    result.baseline = measureMemory(QStringLiteral("baseline"), dataSet, warm.root, probes);
                 result.unit = QStringLiteral("KiB/row");
             } else {
                 if (ours)
                     result.ours = measureOperation(*ours, op, dataSet, repeat);
-                result.baseline = measureOperation(baseline, op, dataSet, repeat);
+                if (baseline)
+                    result.baseline = measureOperation(*baseline, op, dataSet, repeat);
             }
             printResult(result);
             results << result;
         }
         if (ours)
             ours->close();
-        baseline.close();
+        if (baseline)
+            baseline->close();
     }
     printTargets(results);
     if (parser.isSet("json") && !writeJson(parser.value("json"), results))

@@ -1,12 +1,14 @@
 #include "our_side.h"
 
-#if __has_include(<cmpclasseditor.h>)
 #include <cmpclasseditor.h>
 #include <kvx4_datadef.h>
 #include <ruletablemanager.h>
 #include <ruletablemodel.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <ruletableview.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -41,7 +43,9 @@ public:
             return;
         delete mEditor;
         mEditor = nullptr;
-        service()->setDataRoot(QString());
+        // Lets go of the supplier's rule sets now rather than in the next open.
+        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
+            service()->setDataRoot(mEmptyRoot.path());
     }
 
     bool isOpen() const override { return mEditor != nullptr; }
@@ -113,6 +117,7 @@ private:
 
     DataSet mDataSet;
     CmpClassEditor* mEditor = nullptr;
+    QTemporaryDir mEmptyRoot;
 };
 
 } // namespace
@@ -124,15 +129,3 @@ std::unique_ptr<BenchSide> makeOurSide()
 
 } // namespace KVX4Bench
 
-#else
-
-namespace KVX4Bench {
-
-std::unique_ptr<BenchSide> makeOurSide()
-{
-    return nullptr;
-}
-
-} // namespace KVX4Bench
-
-#endif

@@ -7,10 +7,7 @@
 #include "supplierselector.h"
 #include "tablehelpers.h"
 
-#if __has_include(<cmpclasseditor.h>)
 #include <cmpclasseditor.h>
-#define TMP_HAVE_EDITOR 1
-#endif
 #include <ruletableeditor.h>
 #include <singletone_manager.h>
 
@@ -271,15 +268,13 @@ void DemoWindow::createPages()
     mSettingsPage = new SettingsPage(mService, mStack);
 
     mClassPage = new PageFrame(tr("Classification rules"), mStack);
-#ifdef TMP_HAVE_EDITOR
     mClassEditor = new KVX4RuleTable::CmpClassEditor(mClassPage);
     mClassEditor->setObjectName("cmpClassEditor");
     mClassPage->addContent(mClassEditor);
+    // The information label shows the cell editors' hints; nothing before the first edit.
+    mClassEditor->infoText(QString());
     addEditor(mClassEditor);
     mTestButton = mClassEditor->findChild<QPushButton*>("testButton");
-#else
-    mClassPage->addContent(new QLabel("TMP"));
-#endif
     if (mTestButton)
         connect(mTestButton, &QPushButton::clicked, this, &DemoWindow::onTestButton_clicked);
 
@@ -330,15 +325,14 @@ void DemoWindow::createMenus()
         mUnitsActions->addAction(action);
         connect(action, &QAction::triggered, this, [this, units] { setUnits(units); });
     }
-    // The save button's own shortcut would clash with the menu's.
-    mSelector->saveButton()->setShortcut(QKeySequence());
 }
 
 void DemoWindow::addEditor(RuleTableEditor* editor)
 {
     // The supplier selector is the parent editor; it also asks for saves.
     editor->setParent(mSelector);
-    connect(mSelector, SIGNAL(saveSupplierRequest(const QString&)), editor, SLOT(saveSupplierRequestSlot(const QString&)));
+    connect(mSelector, SIGNAL(saveSupplierRequest(const QString&)), editor,
+            SLOT(saveSupplierRequestSlot(const QString&)));
     connect(this, SIGNAL(unitsChanged(gen_units_enum)), editor, SLOT(parentViewer_unitsChanged(gen_units_enum)));
     connect(editor, SIGNAL(dataChangedRequest(QString, bool)), mSelector, SLOT(markSupplier(QString, bool)));
     connect(editor, SIGNAL(editCompleted(QString)), this, SLOT(onEditor_editCompleted(QString)));

@@ -19,7 +19,7 @@ using namespace DemoTables;
 namespace {
 
 // Component columns; the lengths come last.
-enum Column { Refdes, PackageType, Family, LeadForm, LeadPosition, Leads, Pitch, Length, Width, Height, ColumnCount };
+enum Column { Refdes, PackageType, Family, Leads, LeadForm, Pitch, Length, Width, Height, ColumnCount };
 const char* const LengthProperties[] = {"Pitch", "Length", "Width", "Height"};
 
 QString valueText(const QJsonValue& value)
@@ -96,8 +96,10 @@ void DesignPage::reload()
                     family->setIcon(QIcon(picture));
                 family->setToolTip(code);
                 mComponents->setItem(row, Family, family);
-                mComponents->setItem(row, LeadForm, textItem(valueText(item.property("LeadForm"))));
-                mComponents->setItem(row, LeadPosition, textItem(valueText(item.property("LeadPosition"))));
+                const QString form = valueText(item.property("LeadForm"));
+                const QString position = valueText(item.property("LeadPosition"));
+                const QString lead = position.isEmpty() ? form : QStringLiteral("%1, %2").arg(form, position);
+                mComponents->setItem(row, LeadForm, textItem(lead));
                 const QJsonValue leads = item.property("#Leads");
                 mComponents->setItem(row, Leads, leads.isDouble() ? new NumberItem(valueText(leads), leads.toDouble())
                                                                   : textItem(valueText(leads)));
@@ -123,18 +125,22 @@ void DesignPage::reload()
     }
     mTabs->setTabText(0, tr("Components (%1)").arg(components));
     mTabs->setTabText(1, tr("Board items (%1)").arg(items));
+    mSummary.clear();
     if (!mError.isEmpty())
         setSubtitle(tr("The design could not be shown: %1").arg(mError));
     else
-        setSubtitle(tr("%1%2 The classification Test runs against this design: %3 components, %4 board items.")
-                        .arg(mDesignName, mDescription.isEmpty() ? QStringLiteral(".")
-                                                                 : QStringLiteral(" — ") + mDescription)
-                        .arg(components)
-                        .arg(items));
+        mSummary = tr("%1%2 The classification Test runs against this design: %3 components, %4 board items.")
+                       .arg(mDesignName, mDescription.isEmpty() ? QStringLiteral(".")
+                                                                : QStringLiteral(" — ") + mDescription)
+                       .arg(components)
+                       .arg(items);
     fillLengths();
     enableSorting(mComponents);
     enableSorting(mItems);
     mComponents->resizeColumnsToContents();
+    // The free width goes to the lead form, between the texts and the numbers.
+    mComponents->horizontalHeader()->setStretchLastSection(false);
+    mComponents->horizontalHeader()->setSectionResizeMode(LeadForm, QHeaderView::Stretch);
     mItems->resizeColumnsToContents();
 }
 
@@ -146,13 +152,17 @@ void DesignPage::setUnits(gen_units_enum units)
 
 void DesignPage::fillLengths()
 {
-    const QString unit = lengthUnit(mUnits);
-    const QStringList headers{tr("Refdes"),        tr("Package type"),
-                              tr("Family"),        tr("Lead form"),
-                              tr("Lead position"), tr("Leads"),
-                              tr("Pitch (%1)").arg(unit), tr("Length (%1)").arg(unit),
-                              tr("Width (%1)").arg(unit), tr("Height (%1)").arg(unit)};
+    const QStringList headers{tr("Refdes"), tr("Package type"), tr("Family"), tr("Leads"), tr("Lead form"),
+                              tr("Pitch"),  tr("Length"),       tr("Width"),  tr("Height")};
     mComponents->setHorizontalHeaderLabels(headers);
+    const QString unit = lengthUnit(mUnits);
+    if (mError.isEmpty())
+        setSubtitle(tr("%1 Lengths in %2.").arg(mSummary, unit));
+    for (int column = Pitch; column <= Height; ++column) {
+        QTableWidgetItem* header = mComponents->horizontalHeaderItem(column);
+        header->setToolTip(tr("%1 in %2").arg(header->text(), unit));
+        header->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     for (int row = 0; row < mComponents->rowCount(); ++row)
         for (int column = Pitch; column <= Height; ++column)
             if (QTableWidgetItem* cell = mComponents->item(row, column)) {

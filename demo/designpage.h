@@ -38,6 +38,7 @@ private:
     QString mDesignName;
     QString mDescription;
     QString mError;
+    QString mSummary;
     QTabWidget* mTabs;
     QTableWidget* mComponents;
     QTableWidget* mItems;

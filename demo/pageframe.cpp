@@ -49,12 +49,11 @@ LaterPage::LaterPage(const QString& title, const QString& editorName, const QStr
     auto* heading = new QLabel(tr("The %1 comes later").arg(editorName), card);
     heading->setObjectName("laterHeading");
     heading->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(tr("This build of the demo does not have the %1 yet: it is added in a later "
+    auto* text = new QLabel(tr("This build of the demo does not have the %1 yet:\nit is added in a later "
                                "version. The other pages work as usual.")
                                 .arg(editorName),
                             card);
     text->setObjectName("laterText");
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(40, 32, 40, 32);

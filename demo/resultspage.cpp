@@ -99,7 +99,9 @@ void ResultsPage::showLastResults(const QString& supplier)
             family->setIcon(QIcon(picture));
         mTable->setItem(row, Family, family);
         const QString title = mService->getPackageTypeDescription(result.condition);
-        mTable->setItem(row, Title, textItem(title == result.condition ? QString() : title));
+        auto* titleItem = textItem(title == result.condition ? QString() : title);
+        titleItem->setToolTip(titleItem->text());
+        mTable->setItem(row, Title, titleItem);
     }
     setSubtitle(tr("Classification of design %1 with the rules of %2.").arg(mService->lastTestDesign(), supplier));
     mSummary->setText(tr("%1 of %2 components classified; %3 matched no rule.")

@@ -42,7 +42,6 @@ SupplierSelector::SupplierSelector(KVX4DataDef::SingleToneManager* service, QWid
     mMarkLabel->setObjectName("supplierMarkLabel");
     mSaveButton->setObjectName("saveSupplierButton");
     mSaveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    mSaveButton->setShortcut(QKeySequence::Save);
     mSaveButton->setToolTip(tr("Apply and store the edits of the supplier shown (Ctrl+S)"));
 
     auto* caption = new QLabel(tr("Supplier"), this);

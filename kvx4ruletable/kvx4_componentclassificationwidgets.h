@@ -5,3 +5,4 @@
 
 #include "cmpclassitemdelegate.h"
 #include "cmpclasstablemodel.h"
+#include "cmpclasseditor.h"

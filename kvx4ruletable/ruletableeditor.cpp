@@ -137,6 +137,8 @@ void RuleTableEditor::sort(int column, int order)
         proxy->sort(column, static_cast<Qt::SortOrder>(order));
     } else {
         proxy->setDynamicSortFilter(false);
+        // Back to the source order: invalidate alone would sort again by the last sort column.
+        proxy->sort(-1);
         proxy->invalidate();
     }
 }

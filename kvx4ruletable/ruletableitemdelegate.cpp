@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegExp>
 #include <QTextLayout>
+#include <cmath>
 #include <gen_services.h>
 
 namespace KVX4RuleTable {
@@ -264,10 +265,15 @@ void RuleTableItemDelegate::layoutText(const QString& text, const QFont& font, c
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(textOption);
-    const QFontMetrics metrics(font);
+    // Paragraph widths in whole pixels, rounded up: a line given a rounded-down width would wrap a
+    // paragraph that fits.
+    const QFontMetricsF metrics(font);
+    auto paragraphWidth = [&](int i) {
+        return std::ceil(metrics.horizontalAdvance(text.section(QLatin1Char('\n'), i, i)));
+    };
 
     int paragraph = 0;
-    qreal rest = metrics.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0));
+    qreal rest = paragraphWidth(0);
     const int cellWidth = option.rect.width();
     layout.beginLayout();
     while (lines < MaxLayoutLines) {
@@ -281,7 +287,7 @@ void RuleTableItemDelegate::layoutText(const QString& text, const QFont& font, c
         } else {
             line.setLineWidth(qMax<qreal>(0, rest));
             ++paragraph;
-            rest = metrics.horizontalAdvance(text.section(QLatin1Char('\n'), paragraph, paragraph));
+            rest = paragraphWidth(paragraph);
         }
         width += static_cast<int>(line.naturalTextWidth());
     }

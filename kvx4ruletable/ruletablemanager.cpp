@@ -52,6 +52,12 @@ void RuleTableManager::loadRuleSet()
     const QStringList names = mRuleSet->getAllNames();
     for (const QString& name : names)
         loadRuleTable(mRuleSet->getLeadRuleTable(name));
+    // A rule set whose tables name its conditions out of priority order, or that has a condition only
+    // "BaseType" rules name before others, would leave a list out of step with the rows.
+    for (const QString& name : mLeadRuleConditions.keys()) {
+        if (!isParallel(mLeadRuleConditions.value(name)))
+            makeParallel(name);
+    }
 }
 
 void RuleTableManager::loadRuleTable(LeadRuleTable* table)

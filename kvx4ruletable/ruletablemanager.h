@@ -178,7 +178,7 @@ private:
     LeadRuleConditionPtr leadRuleConditionOfRow(const QString& tableName, int row, const QString& conditionName);
     const LeadRuleConditionList& tableList(const QString& tableName);
     void replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName);
-    void checkNewConditionName(const QString& oldName, const QString& newName);
+    void checkNewConditionName(const QString& newName);
     // Puts `entry` in at row + 1 of the table's list, then lays the list out again when it is not
     // parallel to the rows.
     void insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry);

@@ -163,11 +163,10 @@ void RuleTableManager::setRuleName(const QString& tableName, const QModelIndex& 
 
 // ---- condition names
 
-void RuleTableManager::checkNewConditionName(const QString& oldName, const QString& newName)
+void RuleTableManager::checkNewConditionName(const QString& newName)
 {
     // Two rows of one name would overwrite each other in the rule set.
     KVX4_CHECK(Module::RuleTable, !newName.isEmpty() && !mRuleSet->hasCondition(newName));
-    Q_UNUSED(oldName);
 }
 
 void RuleTableManager::replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName)
@@ -200,7 +199,7 @@ void RuleTableManager::renameCondition(const QModelIndex& index, const QString& 
     const QString oldName = cnd->getName();
     if (newName == oldName)
         return;
-    checkNewConditionName(oldName, newName);
+    checkNewConditionName(newName);
     // The row's rules follow the condition into its new name in every table.
     replaceRowLeadRuleConditions(index.row(), oldName, newName);
     mRuleSet->setCondition(oldName, newName);
@@ -217,7 +216,7 @@ void RuleTableManager::applyNameEdit(ConditionPtr condition, const QModelIndex& 
     const QString oldName = condition->getName();
     if (newName == oldName)
         return;
-    checkNewConditionName(oldName, newName);
+    checkNewConditionName(newName);
     replaceRowLeadRuleConditions(index.row(), oldName, newName);
     condition->setName(newName);
     mConditionOrigData[index.row()] = condition;

@@ -115,7 +115,8 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
 QVariant RuleTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (section < 0)
+        // Text roles only: the header reads size, font, colour and alignment roles as such.
+        if (section < 0 || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
             return QVariant();
         return QStringLiteral("%1").arg(section + 1, 3, 10, QLatin1Char(' '));
     }
@@ -285,17 +286,22 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     // The manager changes its rows at once; the insertion is announced afterwards, with the model
     // showing the old rows until then, so that a refused or failed insertion announces nothing.
-    const bool inserted = copy ? mRuleTableManager->copyRow(proxyIndex) : mRuleTableManager->addRow(proxyIndex);
-    if (!inserted)
+    bool inserted = false;
+    try {
+        inserted = copy ? mRuleTableManager->copyRow(proxyIndex) : mRuleTableManager->addRow(proxyIndex);
+    } catch (...) {
+        recountIfChanged();
+        throw;
+    }
+    if (!inserted) {
+        recountIfChanged();
         return false;
+    }
     const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     const int row = qBound(0, sourceIndex.row() + 1, mRowCount);
     if (newLength != listLength + 1 || mRowCount != listLength) {
-        // The manager did not add exactly one row of this table: recount.
-        beginResetModel();
-        mRowCount = newLength;
-        mRuleFilterShown = QVector<bool>(newLength, true);
-        endResetModel();
+        // The manager did not add exactly one row of this table.
+        recountIfChanged(true);
         return true;
     }
     mPending = Pending::Inserted;
@@ -308,6 +314,18 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     mRuleFilterShown.insert(row, true);
     endInsertRows();
     return true;
+}
+
+void RuleTableModel::recountIfChanged(bool always)
+{
+    const int length = mRuleTableManager ? mRuleTableManager->getLeadRuleConditions(mTableName).size() : 0;
+    if (!always && length == mRowCount)
+        return;
+    // Rows changed in a way that cannot be announced row by row: every row is shown again.
+    beginResetModel();
+    mRowCount = length;
+    mRuleFilterShown = QVector<bool>(length, true);
+    endResetModel();
 }
 
 bool RuleTableModel::addRow(const QModelIndex& proxyIndex, int role)
@@ -329,14 +347,20 @@ bool RuleTableModel::deleteRow(const QModelIndex& proxyIndex)
     const int row = sourceIndex.row();
     const ConditionPtr condition = mRuleTableManager->getConditionAt(sourceIndex, mRuleTableManager->getConditions());
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
-    if (!mRuleTableManager->deleteRow(mTableName, sourceIndex))
+    bool deleted = false;
+    try {
+        deleted = mRuleTableManager->deleteRow(mTableName, sourceIndex);
+    } catch (...) {
+        recountIfChanged();
+        throw;
+    }
+    if (!deleted) {
+        recountIfChanged();
         return false;
+    }
     const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     if (row < 0 || row >= mRowCount || newLength != listLength - 1 || mRowCount != listLength) {
-        beginResetModel();
-        mRowCount = newLength;
-        mRuleFilterShown = QVector<bool>(newLength, true);
-        endResetModel();
+        recountIfChanged(true);
         return true;
     }
     mPending = Pending::Removed;

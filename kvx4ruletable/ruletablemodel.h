@@ -108,6 +108,8 @@ private:
     QModelIndex managerIndex(const QModelIndex& index) const;
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     int managerRowCount() const;
+    // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).
+    void recountIfChanged(bool always = false);
 
     // Per model row: false when the enabled rule filter did not accept the row's condition.
     QVector<bool> mRuleFilterShown;

@@ -19,12 +19,13 @@ constexpr const char* kModule = Module::RuleTableWidgets;
 RuleTableSortFilterProxyModel::RuleTableSortFilterProxyModel(RuleTableEditor* editor)
     : FilterProxyModel(editor)
 {
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
     // Rows the enabled rule filter did not accept answer "0" for the rule filter role; every other
     // row (and every row of a model without that role) passes.
     setFilterKeyColumn(0);
     setFilterRole(RuleTableModel::RuleFilterRole);
     setFilterRegularExpression(QRegularExpression(QStringLiteral("^(?!0$)")));
+    // After the expression, which brings its own case sensitivity.
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
 }
 
 RuleTableSortFilterProxyModel::~RuleTableSortFilterProxyModel() = default;

@@ -316,11 +316,14 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
     const bool filtered = proxyModel && proxyModel->filtersExist();
     RuleTableModel* tableModel = getRuleTableModel();
     bool allowed = false;
+    // The source rows shown at the dragged and the target position, taken before anything moves.
+    int sourceFrom = -1;
+    int sourceTo = -1;
     if (proxyModel && tableModel) {
-        // The model is asked about the source rows shown at the dragged and the target position.
-        const int from = proxyModel->mapToSource(proxyModel->index(logicalIndex, 0)).row();
-        const int to = proxyModel->mapToSource(proxyModel->index(newVisualIndex, 0)).row();
-        allowed = from >= 0 && to >= 0 && tableModel->canMoveRow(from, to);
+        const int dragged = proxyModel->mapToSource(proxyModel->index(logicalIndex, 0)).row();
+        sourceFrom = proxyModel->mapToSource(proxyModel->index(oldVisualIndex, 0)).row();
+        sourceTo = proxyModel->mapToSource(proxyModel->index(newVisualIndex, 0)).row();
+        allowed = dragged >= 0 && sourceTo >= 0 && tableModel->canMoveRow(dragged, sourceTo);
     }
     if (!allowed || filtered) {
         snapBack(oldVisualIndex, newVisualIndex);
@@ -331,11 +334,19 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
     const int cornerRow = corner.row();
     const int cornerColumn = corner.column();
 
+    // Detaching and attaching the model resets the header's section order. Each setModel makes a new
+    // selection model; the two it replaces here go.
     setUpdatesEnabled(false);
+    QItemSelectionModel* previousSelection = selectionModel();
     setModel(nullptr);
+    QItemSelectionModel* emptySelection = selectionModel();
     proxyModel->moveSourceRow(oldVisualIndex, newVisualIndex);
     proxyModel->invalidate();
     setModel(proxyModel);
+    for (QItemSelectionModel* replaced : {previousSelection, emptySelection}) {
+        if (replaced && replaced != selectionModel() && replaced->parent() == this)
+            replaced->deleteLater();
+    }
     setUpdatesEnabled(true);
     update();
     resizeColumnsToContents();
@@ -356,8 +367,13 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
             }
             RuleTableSortFilterProxyModel* solderingProxyModel = levelView ? levelView->getProxyModel() : nullptr;
             KVX4_CHECK(kModule, solderingProxyModel != NULL);
-            if (!solderingProxyModel->filtersExist())
-                solderingProxyModel->moveSourceLeadRuleConditionRow(level, oldVisualIndex, newVisualIndex);
+            // The level lists run parallel to the rows: they take the same move of source rows. (The
+            // proxy rows of the positions may already show other rows after the move above.)
+            if (!solderingProxyModel->filtersExist()) {
+                auto* levelModel = qobject_cast<RuleTableModel*>(solderingProxyModel->getSourceModel());
+                KVX4_CHECK(kModule, levelModel != NULL);
+                levelModel->moveLeadRuleConditionRow(level, sourceFrom, sourceTo);
+            }
         }
     }
 

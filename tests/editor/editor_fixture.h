@@ -106,7 +106,7 @@ public:
     void deleteSupplier(const QString& supplier) override;
     void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
     void updateTableForSupplier(const QString& supplier) override;
-    RuleTableView* getCurrentView() override { return mView; }
+    RuleTableView* getCurrentView() override { return viewHidden ? nullptr : mView; }
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
 
     RuleTableModel* registerModel(const QString& supplier);
@@ -119,6 +119,8 @@ public:
     void setAlignColumns(bool align) { mAlignColumns = align; }
     QWidget* parentEditor() const { return mParentEditor; }
 
+    // getCurrentView answers null while set.
+    bool viewHidden = false;
     QList<int> focusLostCalls;
     int tableModelRequests = 0;
     QStringList appliedSuppliers;

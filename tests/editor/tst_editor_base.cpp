@@ -6,6 +6,7 @@
 #include <kvx4_datadef.h>
 
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -52,8 +53,11 @@ void TstEditorBase::init()
 
 void TstEditorBase::cleanup()
 {
-    if (mEditor)
+    if (mEditor) {
+        // Whatever is left unapplied is dropped so that closing asks nothing.
+        BoxAnswerer discard(QMessageBox::Discard);
         mEditor->close();
+    }
     mEditor.reset();
     mRoot.reset();
 }
@@ -226,11 +230,11 @@ void TstEditorBase::updateFilterWidgetOff()
 {
     RuleTableView* view = mEditor->getCurrentView();
     for (int column = 0; column < ColumnCount; ++column)
-        view->setColumnWidth(column, 37 + column);
+        view->setColumnWidth(column, 60 + 7 * column);
     mEditor->setAlignColumns(false);
     mEditor->updateFilterWidget(view);
     for (int column = 0; column < ColumnCount; ++column)
-        QCOMPARE(view->columnWidth(column), 37 + column);
+        QCOMPARE(view->columnWidth(column), 60 + 7 * column);
 }
 
 void TstEditorBase::redrawFilterHeaders()

@@ -12,6 +12,36 @@
 
 using namespace EditorFixture;
 
+namespace {
+
+// The shared behaviour over the fixture's editor with other constants, as the other editors use it.
+class VariantBehaviour : public EditorBehaviour
+{
+public:
+    VariantBehaviour(TestEditor* editor, const EditorConstants& constants)
+        : EditorBehaviour(editor, constants)
+        , mTestEditor(editor)
+    {
+    }
+    QStringList applied;
+
+protected:
+    void applySupplier(const QString& supplier, bool reset) override
+    {
+        applied << supplier;
+        RuleTableModel* model = mTestEditor->registerModel(supplier);
+        KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
+        model->save(KVX4DataDef::ClassificationRules, reset, supplier);
+    }
+    void discardSupplier(const QString&) override {}
+    void reloadTable(const QString& supplier) override { mTestEditor->updateTable(supplier); }
+
+private:
+    TestEditor* mTestEditor;
+};
+
+} // namespace
+
 class TstEditorClose : public QObject
 {
     Q_OBJECT
@@ -39,6 +69,14 @@ private slots:
     void filterLineAndCount();
     void infoText();
     void editThroughLineEdit();
+    void saveRequestWithoutEdits_data();
+    void saveRequestWithoutEdits();
+    void unitsWithoutView_data();
+    void unitsWithoutView();
+    void unitsProviderWithoutModel_data();
+    void unitsProviderWithoutModel();
+    void filterLineWithoutProxy_data();
+    void filterLineWithoutProxy();
 
 private:
     void editPitch(const QString& supplier, const QString& value);
@@ -101,7 +139,8 @@ void TstEditorClose::closeWithChanges_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<bool>("stillChanged");
-    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true << false;
+    // Applying on close stores the edits but leaves the model's modified flag to the next save request.
+    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true << true;
     QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
     QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << true;
 }
@@ -232,6 +271,17 @@ void TstEditorClose::saveSupplierRequestReportsFailure()
     QVERIFY(!capture.boxes().isEmpty());
     QVERIFY(mEditor->appliedSuppliers.isEmpty());
     QVERIFY(!mEditor->hasModel("Nope"));
+
+    // A store that fails is reported and keeps the edits marked for the next attempt.
+    editPitch("Beta", "0.06");
+    QVERIFY(QDir(mRoot->path() + "/suppliers/Beta").removeRecursively());
+    QFile blocker(mRoot->path() + "/suppliers/Beta");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const int boxes = capture.boxes().size();
+    mEditor->saveSupplierRequestSlot("Beta");
+    QCOMPARE(capture.boxes().size(), boxes + 1);
+    QVERIFY(mEditor->dataHasChanged("Beta"));
 }
 
 void TstEditorClose::supplierRequestClearsFiltersAndLoads()
@@ -356,6 +406,112 @@ void TstEditorClose::editThroughLineEdit()
     const BrimelGenerics::Term* stored = storedCondition("Alpha", "c2")->getTerm("Pitch");
     QCOMPARE(stored->getNumericValues().value(0), 0.03);
     QCOMPARE(int(stored->getOpCode()), 5);
+}
+
+void TstEditorClose::saveRequestWithoutEdits_data()
+{
+    QTest::addColumn<bool>("onlyWhenChanged");
+    QTest::newRow("only when changed") << true;
+    QTest::newRow("always") << false;
+}
+
+void TstEditorClose::saveRequestWithoutEdits()
+{
+    QFETCH(bool, onlyWhenChanged);
+    EditorConstants constants = mEditor->behaviour().constants();
+    constants.saveOnlyWhenChanged = onlyWhenChanged;
+    VariantBehaviour behaviour(mEditor.get(), constants);
+    behaviour.saveSupplierRequestSlot("Beta");
+    QCOMPARE(behaviour.applied, onlyWhenChanged ? QStringList() : QStringList{"Beta"});
+    QVERIFY(!mEditor->dataHasChanged("Beta"));
+}
+
+void TstEditorClose::unitsWithoutView_data()
+{
+    QTest::addColumn<bool>("needView");
+    QTest::newRow("view required") << true;
+    QTest::newRow("view optional") << false;
+}
+
+void TstEditorClose::unitsWithoutView()
+{
+    QFETCH(bool, needView);
+    Capture capture;
+    EditorConstants constants = mEditor->behaviour().constants();
+    constants.unitsNeedView = needView;
+    VariantBehaviour behaviour(mEditor.get(), constants);
+    mEditor->viewHidden = true;
+    bool thrown = false;
+    try {
+        behaviour.setUnits(BrimelGenerics::Units::UnitsEnum(1));
+    } catch (const InternalException& e) {
+        thrown = e.getCode() == 876001;
+    }
+    QCOMPARE(thrown, needView);
+    QCOMPARE(capture.logged("(currentView != NULL) at kvx4_ruletablewidgets"), needView);
+    // The units are stored before the view is asked for.
+    QCOMPARE(int(mEditor->getUnits()), 1);
+
+    // The host's notification reports the failure of the editor's own setUnits (a view required)
+    // instead of passing it on.
+    QVERIFY(capture.boxes().isEmpty());
+    mEditor->parentViewer_unitsChanged(GEN_UNITS_IMPERIAL);
+    QCOMPARE(int(mEditor->getUnits()), 0);
+    QCOMPARE(capture.boxes().size(), 1);
+}
+
+void TstEditorClose::unitsProviderWithoutModel_data()
+{
+    QTest::addColumn<bool>("lenient");
+    QTest::newRow("lenient") << true;
+    QTest::newRow("strict") << false;
+}
+
+void TstEditorClose::unitsProviderWithoutModel()
+{
+    QFETCH(bool, lenient);
+    Capture capture;
+    EditorConstants constants = mEditor->behaviour().constants();
+    constants.lenientUnitsProvider = lenient;
+    VariantBehaviour behaviour(mEditor.get(), constants);
+    RuleTableView bare;
+    bool thrown = false;
+    try {
+        behaviour.setUnitsProvider(&bare, mEditor.get());
+    } catch (const InternalException&) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, !lenient);
+    QCOMPARE(capture.logged("(model != NULL)"), !lenient);
+    QCOMPARE(behaviour.unitsProvider(), static_cast<BrimelGenerics::UnitsSensitiveEntity_Interface*>(mEditor.get()));
+}
+
+void TstEditorClose::filterLineWithoutProxy_data()
+{
+    QTest::addColumn<bool>("checksProxy");
+    QTest::newRow("proxy checked") << true;
+    QTest::newRow("proxy not checked") << false;
+}
+
+void TstEditorClose::filterLineWithoutProxy()
+{
+    QFETCH(bool, checksProxy);
+    EditorConstants constants = mEditor->behaviour().constants();
+    constants.filterLineChecksProxy = checksProxy;
+    VariantBehaviour behaviour(mEditor.get(), constants);
+    // A current supplier without a table has no proxy (its load is reported).
+    mEditor->onParentEditor_setSupplierRequest("Nope");
+    Capture capture;
+    behaviour.onFilterLineEdit_textChanged("so");
+    QCOMPARE(capture.logged("(proxyModel != 0) at kvx4_ruletablewidgets"), checksProxy);
+    QVERIFY(mEditor->getCurrentView()->updatesEnabled());
+    // The proxies of the other suppliers are left alone.
+    QCOMPARE(mEditor->getProxyTableModel("Alpha")->rowCount(), 3);
+
+    mEditor->viewHidden = true;
+    behaviour.onFilterLineEdit_textChanged("so");
+    QVERIFY(capture.logged("(currentView != 0) at kvx4_ruletablewidgets"));
+    mEditor->viewHidden = false;
 }
 
 QTEST_MAIN(TstEditorClose)

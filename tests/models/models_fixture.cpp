@@ -155,6 +155,13 @@ QStringList TestManager::getNewRowNames(const QModelIndex& proxyIndex)
     return {baseType, makeUniqueName(mRuleSet->conditionNames(), baseType + QLatin1Char('_'))};
 }
 
+bool TestManager::afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index)
+{
+    if (failAfterInsert)
+        throw InternalException(InternalException::InternalCheckFailed);
+    return RuleTableManager::afterRowInserted(first, newConditionName, index);
+}
+
 TestModel::TestModel(RuleTableEditor* editor)
     : RuleTableModel(editor)
 {
@@ -241,6 +248,10 @@ Bench::Bench(const QString& tableName, const QString& ruleFilter)
     const QString supplier = QString::fromLatin1(kSupplier);
     model = new TestModel(editor.get());
     model->createManager(supplier);
+    // Units as an editor hands them out: the editor reports mils.
+    model->setUnitsProvider(editor.get());
+    if (model->getRuleTableManager())
+        model->getRuleTableManager()->setUnitsProvider(editor.get());
     modelTester = std::make_unique<QAbstractItemModelTester>(model);
     editor->setRuleFilter(ruleFilter);
     editor->getFilter()->applyToModel(model, supplier, table, false);

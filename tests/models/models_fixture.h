@@ -56,6 +56,9 @@ public:
     QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) override;
     // (base type, a free name made from it) of the row.
     QStringList getNewRowNames(const QModelIndex& proxyIndex) override;
+    // With failAfterInsert, a row insertion fails after the rows and lists have changed.
+    bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index) override;
+    bool failAfterInsert = false;
     void setPermittedOptions(std::unique_ptr<BrimelGenerics::PermittedOptions> options)
     {
         mPermittedOptions = std::move(options);

@@ -69,6 +69,7 @@ private slots:
     void insertRowsThroughSortedProxy();
     void deleteRowThroughSortedProxy_data();
     void deleteRowThroughSortedProxy();
+    void failedInsertionKeepsModelInStep();
     void moveRowAnnouncesWholeTable();
     void moveRowOutOfRangeIsReported();
     void saveStoresAndClearsMarks();
@@ -148,8 +149,11 @@ void TstRuleTableModel::headerData_data()
     QTest::newRow("row 10") << vertical << 9 << int(Qt::DisplayRole) << QVariant(QStringLiteral(" 10"));
     QTest::newRow("row 42") << vertical << 41 << int(Qt::DisplayRole) << QVariant(QStringLiteral(" 42"));
     QTest::newRow("row 100") << vertical << 99 << int(Qt::DisplayRole) << QVariant(QStringLiteral("100"));
-    QTest::newRow("row number for any role") << vertical << 2 << int(Qt::DecorationRole)
-                                             << QVariant(QStringLiteral("  3"));
+    QTest::newRow("row tool tip") << vertical << 2 << int(Qt::ToolTipRole) << QVariant(QStringLiteral("  3"));
+    // The header would read a text as size, colour or alignment.
+    QTest::newRow("row size hint") << vertical << 0 << int(Qt::SizeHintRole) << QVariant();
+    QTest::newRow("row foreground") << vertical << 0 << int(Qt::ForegroundRole) << QVariant();
+    QTest::newRow("row alignment") << vertical << 0 << int(Qt::TextAlignmentRole) << QVariant();
     QTest::newRow("negative row") << vertical << -1 << int(Qt::DisplayRole) << QVariant();
     QTest::newRow("column name") << horizontal << int(AliasCol) << int(Qt::DisplayRole)
                                  << QVariant(QStringLiteral("Alias"));
@@ -191,9 +195,9 @@ void TstRuleTableModel::restrictedEmptyOptionsDisableCell_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("enabled");
 
-    // Pitch is governed by BaseType: nothing for qfp, "+" for so, no answer otherwise.
+    // Pitch is governed by BaseType: nothing for qfp, two pitches for so, no answer otherwise.
     QTest::newRow("restricted to nothing") << "qfp32" << int(PitchCol) << false;
-    QTest::newRow("restricted to own options") << "so8" << int(PitchCol) << true;
+    QTest::newRow("restricted to options") << "so8" << int(PitchCol) << true;
     QTest::newRow("not handled") << "bga100" << int(PitchCol) << true;
     QTest::newRow("other column") << "qfp32" << int(LeadsCol) << true;
 }
@@ -209,7 +213,7 @@ void TstRuleTableModel::restrictedEmptyOptionsDisableCell()
     auto options = std::make_unique<BrimelGenerics::PermittedOptions>();
     const BrimelGenerics::OptionRule rule(
         {qMakePair(QStringLiteral("Pitch"), QStringLiteral("BaseType")), qMakePair(QStringLiteral("qfp"), QStringLiteral("-")),
-         qMakePair(QStringLiteral("so"), QStringLiteral("+"))},
+         qMakePair(QStringLiteral("so"), QStringLiteral("0.05|0.065"))},
         false);
     options->addRule(&rule);
     bench.model->manager()->setPermittedOptions(std::move(options));
@@ -228,11 +232,16 @@ void TstRuleTableModel::setStringData_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("stored");
 
-    QTest::newRow("list entries ; become |") << int(BaseTypeCol) << int(Qt::EditRole) << "so;qfp" << true << "so|qfp";
-    QTest::newRow("rule value") << int(AliasCol) << int(Qt::EditRole) << "SOIC-X" << true << "SOIC-X";
-    QTest::newRow("display role refused") << int(BaseTypeCol) << int(Qt::DisplayRole) << "qfp" << false << "so";
-    QTest::newRow("rule with display role refused") << int(AliasCol) << int(Qt::DisplayRole) << "X" << false << "so14";
+    // A list is stored with "|" between its entries and shown with ";".
+    QTest::newRow("list entries ; become |") << int(BaseTypeCol) << int(Qt::EditRole) << "so;qfp" << true << "so;qfp"
+                                             << "so|qfp";
+    QTest::newRow("rule value") << int(AliasCol) << int(Qt::EditRole) << "SOIC-X" << true << "SOIC-X" << "so";
+    QTest::newRow("display role refused") << int(BaseTypeCol) << int(Qt::DisplayRole) << "qfp" << false << "so"
+                                          << "so";
+    QTest::newRow("rule with display role refused") << int(AliasCol) << int(Qt::DisplayRole) << "X" << false << "so14"
+                                                    << "so";
 }
 
 void TstRuleTableModel::setStringData()
@@ -242,6 +251,7 @@ void TstRuleTableModel::setStringData()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QFETCH(QString, cellText);
+    QFETCH(QString, stored);
     DataRoot root;
     QVERIFY(root.isValid());
     Bench bench;
@@ -258,8 +268,7 @@ void TstRuleTableModel::setStringData()
 
     QCOMPARE(bench.model->index(source.row(), column).data().toString(), cellText);
     QCOMPARE(bench.model->isModified(), accepted);
-    if (column == BaseTypeCol)
-        QCOMPARE(termValue(*bench.model->manager(), QStringLiteral("so14"), QStringLiteral("BaseType")), cellText);
+    QCOMPARE(termValue(*bench.model->manager(), QStringLiteral("so14"), QStringLiteral("BaseType")), stored);
     if (!accepted) {
         QCOMPARE(cells.size(), 0);
         QCOMPARE(requests.size(), 0);
@@ -439,6 +448,21 @@ void TstRuleTableModel::deleteRowThroughSortedProxy()
     QCOMPARE(managerRows(*bench.model->manager()), rows);
     QCOMPARE(bench.proxy->rowCount(), rows.size());
     QCOMPARE(proxyRowOf(bench.proxy, at) >= 0, !deleted && !at.isEmpty());
+}
+
+void TstRuleTableModel::failedInsertionKeepsModelInStep()
+{
+    DataRoot root;
+    QVERIFY(root.isValid());
+    Bench bench;
+    bench.model->manager()->failAfterInsert = true;
+    QSignalSpy resets(bench.model, &QAbstractItemModel::modelReset);
+    QVERIFY_EXCEPTION_THROWN(bench.model->addRow(bench.proxy->index(0, 0), Qt::EditRole), InternalException);
+    // The manager made the row before failing; the model follows it.
+    QCOMPARE(managerRows(*bench.model->manager()).size(), fixtureRows().size() + 1);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(bench.model->rowCount(), fixtureRows().size() + 1);
+    QCOMPARE(shownNames(bench.proxy), managerRows(*bench.model->manager()));
 }
 
 void TstRuleTableModel::moveRowAnnouncesWholeTable()

@@ -76,6 +76,7 @@ private slots:
     void dragRefusedByModelSnapsBack();
     void dragInLevelViewMovesOtherLevels_data();
     void dragInLevelViewMovesOtherLevels();
+    void verticalHeaderShowsRowNumbers();
     void currentCellIsForwarded();
     void filterHeaderAnswers_data();
     void filterHeaderAnswers();
@@ -303,33 +304,56 @@ void TstRuleTableView::dragRefusedByModelSnapsBack()
 void TstRuleTableView::dragInLevelViewMovesOtherLevels_data()
 {
     QTest::addColumn<QString>("dragged");
+    QTest::addColumn<bool>("sharedProxy");
     QTest::addColumn<QString>("filteredLevel");
+    QTest::addColumn<QString>("ruleFilter");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("moved");
     QTest::addColumn<QStringList>("movedLevels");
 
-    QTest::newRow("LevelB moves A and C") << "LevelB" << "" << QStringList{"LevelA", "LevelB", "LevelC"};
-    QTest::newRow("LevelA moves B and C") << "LevelA" << "" << QStringList{"LevelA", "LevelB", "LevelC"};
-    QTest::newRow("filtered LevelC stays") << "LevelB" << "LevelC" << QStringList{"LevelA", "LevelB"};
-    QTest::newRow("filtered own level refuses") << "LevelC" << "LevelC" << QStringList{};
+    const QStringList all{"LevelA", "LevelB", "LevelC"};
+    const QStringList secondToFourth{"so8", "so14", "bga100", "qfp32", "so16"};
+    QTest::newRow("LevelB moves A and C") << "LevelB" << false << "" << "" << 1 << 3 << secondToFourth << all;
+    QTest::newRow("LevelA moves B and C") << "LevelA" << false << "" << "" << 1 << 3 << secondToFourth << all;
+    QTest::newRow("one proxy for all levels") << "LevelC" << true << "" << "" << 1 << 3 << secondToFourth << all;
+    QTest::newRow("filtered LevelC stays") << "LevelB" << false << "LevelC" << "" << 1 << 3 << secondToFourth
+                                           << QStringList{"LevelA", "LevelB"};
+    QTest::newRow("filtered own level refuses") << "LevelC" << false << "LevelC" << "" << 1 << 3 << fixtureRows()
+                                                << QStringList{};
+    // Shown so8, so14, so16: every level moves the seen rows.
+    const QStringList seenFirstToLast{"qfp32", "so14", "bga100", "so16", "so8"};
+    QTest::newRow("rule filter") << "LevelB" << false << "" << "so*" << 0 << 2 << seenFirstToLast << all;
+    QTest::newRow("rule filter, one proxy") << "LevelA" << true << "" << "so*" << 0 << 2 << seenFirstToLast << all;
 }
 
 void TstRuleTableView::dragInLevelViewMovesOtherLevels()
 {
     QFETCH(QString, dragged);
+    QFETCH(bool, sharedProxy);
     QFETCH(QString, filteredLevel);
+    QFETCH(QString, ruleFilter);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, moved);
     QFETCH(QStringList, movedLevels);
     DataRoot root;
     QVERIFY(root.isValid());
     TestEditor editor;
+    editor.setRuleFilter(ruleFilter);
     auto* model = new TestModel(&editor);
     QVERIFY(model->createManager(QString::fromLatin1(kSupplier)));
-    model->setSupplier(QString::fromLatin1(kSupplier), dragged, false, false);
+    editor.getFilter()->applyToModel(model, QString::fromLatin1(kSupplier), dragged, false);
     QAbstractItemModelTester modelTester(model);
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    RuleTableSortFilterProxyModel* proxy = nullptr;
     RuleTableView* draggedView = nullptr;
     for (const QString& level : {QStringLiteral("LevelA"), QStringLiteral("LevelB"), QStringLiteral("LevelC")}) {
-        auto* proxy = new RuleTableSortFilterProxyModel(&editor);
-        proxy->setModel(model);
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(proxy));
+        if (!proxy || !sharedProxy) {
+            proxy = new RuleTableSortFilterProxyModel(&editor);
+            proxy->setModel(model);
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(proxy));
+        }
         auto* view = new RuleTableView(&editor);
         view->setName(level);
         view->setEditor(&editor);
@@ -344,13 +368,27 @@ void TstRuleTableView::dragInLevelViewMovesOtherLevels()
     QVERIFY(draggedView);
     Capture capture;
 
-    draggedView->verticalHeader()->moveSection(1, 3);
+    draggedView->verticalHeader()->moveSection(from, to);
 
-    const QStringList moved{"so8", "so14", "bga100", "qfp32", "so16"};
     for (const QString& level : {QStringLiteral("LevelA"), QStringLiteral("LevelB"), QStringLiteral("LevelC")})
         QCOMPARE(listNames(*model->manager(), level), movedLevels.contains(level) ? moved : fixtureRows());
-    QCOMPARE(managerRows(*model->manager()), movedLevels.isEmpty() ? fixtureRows() : moved);
+    QCOMPARE(managerRows(*model->manager()), moved);
     QVERIFY(capture.boxes().isEmpty());
+}
+
+void TstRuleTableView::verticalHeaderShowsRowNumbers()
+{
+    DataRoot root;
+    QVERIFY(root.isValid());
+    Bench bench;
+    showBench(bench);
+    const QHeaderView* header = bench.view->verticalHeader();
+    QVERIFY(header->isVisible());
+    // Wide enough for the number of the last row.
+    const QString last = bench.proxy->headerData(bench.proxy->rowCount() - 1, Qt::Vertical).toString();
+    QCOMPARE(last, QStringLiteral("  5"));
+    QVERIFY(header->width() >= header->fontMetrics().horizontalAdvance(last.trimmed()));
+    QVERIFY(bench.view->horizontalHeader()->x() >= header->width());
 }
 
 void TstRuleTableView::currentCellIsForwarded()

@@ -40,6 +40,8 @@ private slots:
     void permittedOptions();
     void termText_data();
     void termText();
+    void operatorText_data();
+    void operatorText();
     void ruleTermTypeForValue_data();
     void ruleTermTypeForValue();
     void unitsAndHooks();
@@ -123,6 +125,18 @@ void TestRuleTable::loadingOrder_data()
         << head + R"({"T": [{"name": "BaseType", "condition": "z", "type": 1, "value": "so"},
                             {"name": "basetype", "condition": "a", "type": 1, "value": "so"}]}})"
         << QStringList() << QStringList{"z", "a", "m"};
+    // Rule sets whose tables do not name the conditions in priority order: the lists follow the rows,
+    // and a condition without a row goes last.
+    QTest::newRow("first mention against priority order")
+        << head + R"({"T": [{"name": "Alias", "condition": "m", "type": 5, "value": "1"},
+                            {"name": "Alias", "condition": "z", "type": 5, "value": "2"},
+                            {"name": "Alias", "condition": "a", "type": 5, "value": "3"}]}})"
+        << QStringList{"m", "z", "a"} << QStringList{"m", "z", "a"};
+    QTest::newRow("BaseType-only condition between others")
+        << head + R"({"T": [{"name": "Alias", "condition": "z", "type": 5, "value": "1"},
+                            {"name": "BaseType", "condition": "a", "type": 1, "value": "so"},
+                            {"name": "Alias", "condition": "m", "type": 5, "value": "4"}]}})"
+        << QStringList{"z", "m"} << QStringList{"z", "m", "a"};
     QTest::newRow("BaseType before the first other rule")
         << head + R"({"T": [{"name": "BaseType", "condition": "a", "type": 1, "value": "so"},
                             {"name": "Alias", "condition": "z", "type": 5, "value": "1"},
@@ -139,6 +153,11 @@ void TestRuleTable::loadingOrder()
     QCOMPARE(rowNames(manager), rows);
     QCOMPARE(listNames(manager, "T"), list);
     QCOMPARE(parallelProblem(manager, false), QString());
+    // Each row's entry holds that row's rules.
+    for (int row = 0; row < rows.size(); ++row) {
+        for (const LeadRulePtr& rule : manager.getLeadRuleConditions("T").at(row)->getListOfRules())
+            QCOMPARE(rule->getCondition(), rows.at(row));
+    }
 }
 
 void TestRuleTable::ruleCreatedOnFirstRead()
@@ -559,6 +578,44 @@ void TestRuleTable::termText()
         QCOMPARE(capture.boxes(), QStringList{InternalException(876001).getMessage()});
         QVERIFY2(capture.logged(failedCheck), qPrintable(capture.lines().join("|")));
     }
+}
+
+void TestRuleTable::operatorText_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("opCode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("= list rewritten by the service") << QStringList{" a ", "", "b"} << 1 << "a; b" << false;
+    QTest::newRow("plain values") << QStringList{"1", "2", "3"} << 8 << "1; 2; 3" << false;
+    QTest::newRow("comparison of two values") << QStringList{"1", "2"} << 2 << "< 1; 2" << false;
+    QTest::newRow("!=") << QStringList{"x"} << 6 << "!= x" << false;
+    QTest::newRow("code 0") << QStringList{"1"} << 0 << "" << false;
+    QTest::newRow("N/A") << QStringList{"1"} << 7 << "" << false;
+    QTest::newRow("code 13") << QStringList{"1", "2"} << 13 << "" << false;
+    QTest::newRow("range") << QStringList{"1", "2"} << 16 << "" << false;
+    QTest::newRow("interval of texts read as 0") << QStringList{"a", "b"} << 12 << "a " << false;
+    QTest::newRow("interval") << QStringList{"-2.5", "1e3"} << 10 << "[-2.5, 1e3) " << false;
+    QTest::newRow("no values") << QStringList() << 12 << "" << true;
+    QTest::newRow("lower above upper") << QStringList{"2", "1"} << 9 << "" << true;
+}
+
+void TestRuleTable::operatorText()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, opCode);
+    QFETCH(QString, text);
+    QFETCH(bool, reported);
+    TestManager manager(*fixtureSet());
+    Capture capture;
+    // Two cursors pushed: a report restores exactly one.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QCOMPARE(manager.formatOperatorText(values, opCode), text);
+    QCOMPARE(capture.boxes().size(), reported ? 1 : 0);
+    QCOMPARE(capture.sounds(), reported ? 1 : 0);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), reported ? Qt::WaitCursor : Qt::BusyCursor);
 }
 
 void TestRuleTable::ruleTermTypeForValue_data()

@@ -44,6 +44,8 @@ private slots:
     void insertRowCopyChecksFirst();
     void deleteRows_data();
     void deleteRows();
+    void deleteTheOnlyRow();
+    void applyRules();
     void moveRows();
     void makeUniqueName_data();
     void makeUniqueName();
@@ -587,6 +589,50 @@ void TestRuleTableEditing::deleteRows()
     }
 }
 
+void TestRuleTableEditing::deleteTheOnlyRow()
+{
+    QVERIFY(mManager->deleteRow("STANDARD", mModel->index(0, 0)));
+    QVERIFY(mManager->deleteRow("STANDARD", mModel->index(0, 0)));
+    mModel->refresh();
+    mManager->getConditions().at(0)->setEditable(true);
+    const QStringList standard = listNames(*mManager, "STANDARD");
+    const QStringList extra = listNames(*mManager, "EXTRA");
+    QVERIFY(!mManager->deleteRow("STANDARD", mModel->index(0, 0)));
+    QCOMPARE(rowNames(*mManager), QStringList{"so1"});
+    QCOMPARE(listNames(*mManager, "STANDARD"), standard);
+    QCOMPARE(listNames(*mManager, "EXTRA"), extra);
+    QVERIFY(mManager->workingSet().getConditionByName("so1"));
+    QCOMPARE(parallelProblem(*mManager), QString());
+}
+
+void TestRuleTableEditing::applyRules()
+{
+    mManager->setRuleValue(mModel->index(1, SymmetricalCol), "No", "STANDARD");
+    mManager->setRuleValue(mModel->index(0, PackageTypeCol), "QFP", "STANDARD");
+    // The edits stay in the groups until applied.
+    const BrimelGenerics::LeadRuleTable* table = mManager->workingSet().getLeadRuleTable("STANDARD");
+    QCOMPARE(table->getRule(1)->getName(), QStringLiteral("SYMMETRICAL"));
+    QCOMPARE(table->getRule(1)->getStrValue(), QStringLiteral("Yes"));
+    mManager->applyRules("STANDARD");
+    QVERIFY(!mManager->isChanged());
+    // Every group's rules, list by list and in each list's order, become the table's rules (copies).
+    table = mManager->workingSet().getLeadRuleTable("STANDARD");
+    QStringList stored;
+    for (int i = 0; i < table->getRuleCount(); ++i)
+        stored << table->getRule(i)->getCondition() + ":" + table->getRule(i)->getName() + "="
+                + table->getRule(i)->getStrValue();
+    QCOMPARE(stored, (QStringList{"qfp0:BaseType=qfp", "qfp0:Alias=QFP", "so0:Fillet=5", "so0:BaseType=so", "so0:SYMMETRICAL=No",
+                                  "so0:Alias=SOIC", "so1:Alias=SOIC-W", "bga0:BaseType=bga"}));
+    mManager->findLeadRuleCondition("STANDARD", "so0")->getRule("SYMMETRICAL")->setValue("Yes");
+    QCOMPARE(table->getRule(4)->getStrValue(), QStringLiteral("No"));
+
+    // A table without entries is given an empty rule list.
+    QVERIFY(mManager->getConditionRules("NEW", mManager->getConditions().at(0)).isEmpty());
+    mManager->applyRules("NEW");
+    QVERIFY(mManager->workingSet().getLeadRuleTable("NEW"));
+    QCOMPARE(mManager->workingSet().getLeadRuleTable("NEW")->getRuleCount(), 0);
+}
+
 void TestRuleTableEditing::moveRows()
 {
     QStringList extra = listNames(*mManager, "EXTRA");
@@ -773,6 +819,11 @@ void TestRuleTableEditing::removeRuleSet()
     QCOMPARE(mManager->removeRuleSet("Acme"), 0);
     QVERIFY(QFile::exists(mRoot.filePath("suppliers/Acme/classification.json")));
     QVERIFY(service->getClassificationRuleSet("Acme"));
+    // The service's refusal reaches the caller instead of a success.
+    Capture capture;
+    QVERIFY(mManager->removeRuleSet("Nobody") != 0);
+    QVERIFY(mManager->removeRuleSet("../Acme") != 0);
+    QVERIFY(QFile::exists(mRoot.filePath("suppliers/Acme/classification.json")));
 }
 
 QTEST_MAIN(TestRuleTableEditing)

@@ -1,0 +1,162 @@
+#pragma once
+// CmpClassEditor: the editor of the component-classification rules.
+#include "kvx4ruletable_global.h"
+#include "ruletableeditor.h"
+
+#include <QMap>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QCloseEvent;
+class QLabel;
+class QTreeWidgetItem;
+class RuleTableView;
+
+namespace Ui {
+class CmpClassEditor;
+}
+
+namespace KVX4RuleTable {
+
+class CmpClassItemDelegate;
+class ListFilterForFilterableTable;
+class RuleTableManager;
+class RuleTableModel;
+class RuleTableSortFilterProxyModel;
+
+// The classification rule table "STANDARD" of one supplier at a time, in one RuleTableView. Every
+// supplier has its own CmpClassTableModel behind its own RuleTableSortFilterProxyModel (created on first
+// need); the view shows the current supplier's proxy. Above the table: the information label, the
+// clear-filter button, the Test button (classifies the host's design with the active supplier's rules)
+// and a strip of package-family pictures that filters the "JEDEC" column.
+//
+// A host constructs it, calls setParent with the widget whose setSupplierRequest(const QString&) picks
+// the supplier, connects its units notification to parentViewer_unitsChanged and calls focusLost on
+// every page change.
+class KVX4RULETABLE_EXPORT CmpClassEditor : public RuleTableEditor
+{
+    Q_OBJECT
+public:
+    // The editor's own page index for focusLost.
+    static constexpr int OwnPageIndex = 3;
+
+    explicit CmpClassEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CmpClassEditor() override;
+
+    void setCountText() override;
+    QString getCurrentSupplier() override;
+    KVX4DataDef::RuleType getCurrentType() override;
+    void infoText(const QString& text) override;
+    bool dataHasChanged(const QString& supplier) override;
+    // The supplier's model (registerCmpModel); the type is not looked at.
+    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
+    // Null when the supplier has no model.
+    RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
+    void deleteSupplier(const QString& supplier) override;
+    void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
+    void updateTableForSupplier(const QString& supplier) override;
+    RuleTableView* getCurrentView() override;
+    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
+
+    // The order of the virtual operations below is part of the exported interface.
+    virtual void setModelData(const QString& supplier);
+    virtual void initCmpClassTableModels(QStringList suppliers);
+    virtual bool containCmpClassificationTableModel(const QString& supplier);
+    // Moves the old name's model to the new name when the new name has none.
+    virtual void updateSupplier(const QString& oldName, const QString& newName);
+    // Shows the supplier's table in the view (nothing when it has no model).
+    virtual void updateTable(const QString& supplier, bool reset);
+    // A non-empty text filters the rows by condition name; an empty one shows all rows.
+    virtual void setFilter(const QString& text);
+    virtual std::shared_ptr<RuleTableManager> getRuleTableManager(const QString& supplier);
+    virtual void setActiveTabName(const QString& name);
+    virtual QString getActiveTabName();
+
+    // The supplier's model, created (with its proxy) on first request; null when it cannot be made.
+    RuleTableModel* registerCmpModel(const QString& supplier);
+
+    // The widgets of the form and the row-count and units labels.
+    ListFilterForFilterableTable* listFilter() const;
+    CmpClassItemDelegate* delegate() const { return mDelegate; }
+    QLabel* countLabel() const { return mCountLabel; }
+    QLabel* unitsLabel() const { return mUnitsLabel; }
+
+signals:
+    void supplierSelected(QString supplierName);
+    bool supplierCreated(QString supplierName, QString fromSupplier);
+    void supplierRenameRequest(QString supplierName, QString& supplierNameApproved);
+    void supplierTest(QString supplierName);
+    void supplierResetTest(QString supplierName);
+    bool doesSupplierExist(QString supplierName);
+    bool isSupplierChanged(QString supplierName);
+    bool supplierExported(QString supplierName, QString path);
+    void revertChangesRequest();
+    void editCompleted(QString supplier);
+
+public slots:
+    void supplierCreatedSlot(const QString& supplier);
+    void focusLost(int currentIndex) override;
+
+private slots:
+    void onParentEditor_setSupplierRequest(const QString& supplier);
+    void saveSupplierRequestSlot(const QString& supplier);
+    void setSupplierRequestSlot(const QString& supplier) override;
+    void dataChangedSlot(const QString& supplier, bool changed);
+    void on_testButton_clicked();
+    void parentViewer_unitsChanged(gen_units_enum units);
+    void onFilterLineEdit_textChanged(const QString& text);
+    void onRuleTableView_filterableItemListRequest(int column, QStringList& itemList);
+    void onRuleTableView_sortColumnRequest(int column, int order);
+    void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
+    void onRuleTableView_filterClearedNotification(int column);
+    void onRuleTableView_currentSelectedCellChanged(const QModelIndex& current, const QModelIndex& previous);
+    void on_clearFilterToolButton_clicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void applyAndReset(const QString& supplier, bool reset) override;
+
+private:
+    class Behaviour;
+
+    void init(QWidget* parent);
+    void setFilterForJEDEC();
+    void createNewSupplier(const QString& supplier, const QString& fromSupplier);
+    void updateItems();
+    QString currentItemName(const QTreeWidgetItem* item, QString& name);
+
+    // Shared editor behaviour.
+    void closeWindow(QCloseEvent* event);
+    bool saveOnExit(QCloseEvent* event);
+    QMessageBox::StandardButton throwSaveDiscardCancelMessage(bool& asked);
+    void undo(const QString& supplier);
+    void setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
+    void setUnitText(const QString& text);
+
+    // The work of applyAndReset and of the close with Apply; lets failures pass.
+    void applySupplier(const QString& supplier, bool reset);
+    // Drops the supplier's model and proxy (Discard); the next request builds them from the stored set.
+    void discardSupplier(const QString& supplier);
+    // Loads the supplier's table into the view, making its model first when it has none.
+    void reloadTable(const QString& supplier);
+    // Binds a new model to its supplier's table without showing it.
+    void bindModel(RuleTableModel* model, const QString& supplier, bool reset);
+
+    void ErrorMessage(const QString& text) const;
+    void ErrorMessage(const char* text) const;
+    void ErrorMessageExc(const InternalException& e) const;
+    void ErrorMessageStatus(int status) const;
+    void UnknownErrorMessageExc() const;
+
+    QMap<QString, RuleTableSortFilterProxyModel*> mTableModelMap;
+    std::unique_ptr<Ui::CmpClassEditor> ui;
+    QString mActiveTabName;
+    QLabel* mCountLabel = nullptr;
+    QLabel* mUnitsLabel = nullptr;
+    CmpClassItemDelegate* mDelegate = nullptr;
+    std::unique_ptr<Behaviour> mBehaviour;
+};
+
+} // namespace KVX4RuleTable

@@ -1,0 +1,3 @@
+#pragma once
+// The picture-button list filter of the rule tables.
+#include "listfilterforfilterabletable.h"

@@ -1,0 +1,248 @@
+#include "listfilterforfilterabletable.h"
+
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "ruletableview.h"
+#include "ui_ListFilterForFilterableTableWidget.h"
+
+#include <brimel_util_helpers.h>
+#include <gen_nls.h>
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QRegExp>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+constexpr int kButtonSize = 80;
+constexpr int kIconSize = 60;
+constexpr int kToolTipLineLength = 50;
+constexpr int kAvailabilityDelayMs = 25;
+
+} // namespace
+
+ListFilterForFilterableTable::ListFilterForFilterableTable(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , ui(std::make_unique<Ui::ListFilterForFilterableTableWidget>())
+{
+    ui->setupUi(this);
+    setWindowTitle(gen__nls_message(Module::ListFilter, 80, "Form"));
+}
+
+ListFilterForFilterableTable::~ListFilterForFilterableTable() = default;
+
+QListWidget* ListFilterForFilterableTable::listWidget() const
+{
+    return ui->filterItemsListWidget;
+}
+
+QList<QToolButton*> ListFilterForFilterableTable::buttons() const
+{
+    QList<QToolButton*> result;
+    QListWidget* list = ui->filterItemsListWidget;
+    for (int row = 0; row < list->count(); ++row) {
+        if (auto* button = qobject_cast<QToolButton*>(list->itemWidget(list->item(row))))
+            result << button;
+    }
+    return result;
+}
+
+QString ListFilterForFilterableTable::buttonKey(const QString& text)
+{
+    const int dash = text.indexOf(QLatin1Char('-'), 1);
+    return (dash > 0 ? text.left(dash) : text).toUpper();
+}
+
+QString ListFilterForFilterableTable::toolTipText(const QString& description)
+{
+    const QString text = description.trimmed();
+    const int lineFeed = text.indexOf(QLatin1Char('\n'));
+    const QString head = lineFeed < 0 ? text : text.left(lineFeed);
+    const QString rest = lineFeed < 0 ? QString() : text.mid(lineFeed + 1);
+    const QStringList words = rest.split(QRegExp(QStringLiteral("[\r\n\t ]+")), Qt::SkipEmptyParts);
+
+    QString tip = head + QStringLiteral("\n\n");
+    int lineLength = 0;
+    for (const QString& word : words) {
+        if (word.length() + lineLength > kToolTipLineLength) {
+            tip += QLatin1Char('\n');
+            lineLength = 0;
+        }
+        tip += word;
+        if (word.endsWith(QLatin1Char('.'))) {
+            tip += QLatin1Char('\n');
+            lineLength = 0;
+        } else {
+            tip += QLatin1Char(' ');
+            lineLength += 1 + word.length();
+        }
+    }
+    return tip.trimmed();
+}
+
+void ListFilterForFilterableTable::loadFilterItems(RuleTableView* view, int column, const QString& namesPrefix,
+                                                   const QString& descriptionsPrefix, const QString& picturePrefix,
+                                                   const QStringList& items, const QString& pictureSuffixes)
+{
+    mView = view;
+    mColumn = column;
+    const QStringList suffixes = pictureSuffixes.split(QLatin1Char(';'));
+    for (const QString& item : items) {
+        const QStringList parts = item.split(QLatin1Char('-'));
+        const QString code = parts.value(0);
+        const QString name = parts.value(1);
+        const QString label = code.toUpper() + QLatin1Char('-') + name;
+
+        QString picture;
+        for (const QString& suffix : suffixes) {
+            const QString path = picturePrefix + code + suffix;
+            if (QFileInfo::exists(path)) {
+                picture = path;
+                break;
+            }
+        }
+        if (picture.isEmpty())
+            continue;
+
+        QString keyText = code;
+        BrimelGenerics::UtilHelpers::readTextFile(namesPrefix + code + QStringLiteral(".str"), keyText);
+        QString description;
+        BrimelGenerics::UtilHelpers::readTextFile(descriptionsPrefix + keyText + QStringLiteral(".str"), description);
+
+        QToolButton* button = createButton(label, picture, description);
+        auto* listItem = new QListWidgetItem();
+        listItem->setSizeHint(button->size());
+        ui->filterItemsListWidget->addItem(listItem);
+        ui->filterItemsListWidget->setItemWidget(listItem, button);
+        connect(button, SIGNAL(released()), this, SLOT(onToolbutton_released()));
+    }
+    setAllUnchecked();
+    enableDisableItems();
+    connectToView(mView);
+}
+
+QToolButton* ListFilterForFilterableTable::createButton(const QString& label, const QString& picture,
+                                                        const QString& description)
+{
+    auto* button = new QToolButton();
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setText(label);
+    button->setCheckable(true);
+    button->setChecked(false);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setToolTip(toolTipText(description));
+    return button;
+}
+
+void ListFilterForFilterableTable::connectToView(RuleTableView* view)
+{
+    if (!view)
+        return;
+    connect(view, SIGNAL(filterChangedNotification(int, QStringList&)), this,
+            SLOT(onFilterableEntity_filterChangedNotification(int, QStringList&)), Qt::UniqueConnection);
+    connect(view, SIGNAL(filterClearedNotification(int)), this,
+            SLOT(onFilterableEntity_filterClearedNotification(int)), Qt::UniqueConnection);
+    connect(view, SIGNAL(modelDataChanged(const QModelIndex&)), this, SLOT(onDataChanged(QModelIndex)),
+            Qt::UniqueConnection);
+}
+
+void ListFilterForFilterableTable::setAllUnchecked()
+{
+    for (QToolButton* button : buttons()) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(false);
+    }
+}
+
+void ListFilterForFilterableTable::applyCheckedButtons()
+{
+    if (!mView)
+        return;
+    QStringList keys;
+    for (QToolButton* button : buttons()) {
+        if (button->isChecked())
+            keys << buttonKey(button->text());
+    }
+    if (keys.isEmpty()) {
+        mView->filterCleared(mColumn);
+        mView->updateHeader();
+    } else {
+        mView->filterChanged(mColumn, keys);
+    }
+}
+
+void ListFilterForFilterableTable::onToolbutton_released()
+{
+    runInErrorHandler([this] { applyCheckedButtons(); });
+}
+
+void ListFilterForFilterableTable::onFilterableEntity_filterChangedNotification(int column, QStringList& selectedItems)
+{
+    runInErrorHandler([&] {
+        if (column != mColumn) {
+            deferAvailabilityUpdate();
+            return;
+        }
+        for (QToolButton* button : buttons()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(selectedItems.contains(buttonKey(button->text()), Qt::CaseInsensitive));
+        }
+    });
+}
+
+void ListFilterForFilterableTable::onFilterableEntity_filterClearedNotification(int column)
+{
+    runInErrorHandler([&] {
+        if (column == mColumn)
+            setAllUnchecked();
+        else
+            deferAvailabilityUpdate();
+    });
+}
+
+void ListFilterForFilterableTable::deferAvailabilityUpdate()
+{
+    // The timer reaches the event loop, so the update runs in the error handler of its own.
+    QTimer::singleShot(kAvailabilityDelayMs, this, [this] { runInErrorHandler([this] { enableDisableItems(); }); });
+}
+
+void ListFilterForFilterableTable::enableDisableItems()
+{
+    if (!mView)
+        return;
+    QStringList present;
+    mView->itemListForColumnFilteredByAllOtherColumns(mColumn, present);
+    const QList<QToolButton*> all = buttons();
+    for (QToolButton* button : all)
+        button->setUpdatesEnabled(false);
+    for (QToolButton* button : all) {
+        const bool isPresent = present.contains(buttonKey(button->text()), Qt::CaseInsensitive);
+        if (!isPresent && button->isChecked()) {
+            button->setChecked(false);
+            applyCheckedButtons();
+        }
+        button->setEnabled(isPresent);
+        button->update();
+    }
+    for (QToolButton* button : all) {
+        button->setUpdatesEnabled(true);
+        button->update();
+    }
+}
+
+void ListFilterForFilterableTable::onDataChanged(QModelIndex index)
+{
+    if (index.column() != mColumn)
+        return;
+    runInErrorHandler([this] { enableDisableItems(); });
+}
+
+} // namespace KVX4RuleTable

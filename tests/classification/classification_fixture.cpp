@@ -1,0 +1,331 @@
+#include "classification_fixture.h"
+
+#include <gen_services.h>
+#include <kvx4_datadef.h>
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+namespace ClassificationFixture {
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    bool ok = QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (ok && it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(from).relativeFilePath(file);
+        if (relative.startsWith(QLatin1String("generator/")))
+            continue;
+        const QString target = to + QLatin1Char('/') + relative;
+        ok = QDir().mkpath(QFileInfo(target).path()) && QFile::copy(file, target);
+    }
+    return ok;
+}
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+// Back to the root that was open before (none: the service lets go of the temporary one).
+void restoreRoot(const QString& previous)
+{
+    if (previous.isEmpty() || service()->setDataRoot(previous) != 0)
+        service()->setDataRoot(QString());
+}
+
+} // namespace
+
+QByteArray alphaJson()
+{
+    return QByteArray(R"({ "format": "kvx4-ruleset", "version": 1,
+  "terms": { "BaseType": { "type": 1, "options": ["so", "fp", "ga"], "default": "" },
+             "JEDEC": { "type": 1, "options": ["so", "fp", "ga"], "default": "" },
+             "Length": { "type": 3, "options": [], "default": "" },
+             "Pitch": { "type": 3, "options": [], "default": "" },
+             "#Leads": { "type": 2, "options": [], "default": "" },
+             "Leaded Sides": { "type": 2, "options": [], "default": "" },
+             "LeadForm": { "type": 1, "options": ["Gullwing", "J-Lead", "Flat"], "default": "" },
+             "SubType": { "type": 1, "options": ["IC", "Memory", "Diode"], "default": "" },
+             "EDA Name": { "type": 5, "options": [], "default": "" },
+             "Mount Type": { "type": 1, "options": ["SMD", "THT"], "default": "SMD" } },
+  "ruleTerms": { "Alias": { "type": 5, "options": [] },
+                 "SYMMETRICAL": { "type": 1, "options": ["Yes", "No"], "default": "Yes" },
+                 "BaseType": { "type": 1, "options": ["so", "fp", "ga"] } },
+  "conditions": [
+    { "name": "so0", "priority": 1, "editable": true,
+      "terms": [ { "name": "BaseType", "type": 1, "op": "EQ", "value": "so" },
+                 { "name": "Length", "type": 3, "op": "CC", "value": "0.19,0.2" },
+                 { "name": "Pitch", "type": 3, "op": "EQ", "value": "0.05" },
+                 { "name": "#Leads", "type": 2, "op": "EQ", "value": "8" },
+                 { "name": "LeadForm", "type": 1, "op": "EQ", "value": "Gullwing" },
+                 { "name": "SubType", "type": 1, "op": "EQ", "value": "IC|Memory" },
+                 { "name": "EDA Name", "type": 5, "op": "EQ", "value": "*SO8*" } ] },
+    { "name": "so1", "priority": 2, "editable": true,
+      "terms": [ { "name": "BaseType", "type": 1, "op": "EQ", "value": "so" },
+                 { "name": "#Leads", "type": 2, "op": "EQ", "value": "14" } ] },
+    { "name": "soic16", "priority": 3, "editable": false,
+      "terms": [ { "name": "BaseType", "type": 1, "op": "EQ", "value": "so" },
+                 { "name": "Length", "type": 3, "op": "EQ", "value": "0.4" } ] },
+    { "name": "fp0", "priority": 4, "editable": true,
+      "terms": [ { "name": "BaseType", "type": 1, "op": "EQ", "value": "fp" } ] },
+    { "name": "bga0", "priority": 5, "editable": true,
+      "terms": [ { "name": "Pitch", "type": 3, "op": "EQ", "value": "0.04" } ] } ],
+  "tables": { "STANDARD": [
+    { "name": "Alias", "condition": "so0", "type": 5, "value": "SO-8" },
+    { "name": "SYMMETRICAL", "condition": "so0", "type": 1, "value": "Yes" },
+    { "name": "BaseType", "condition": "so0", "type": 1, "value": "so" },
+    { "name": "Alias", "condition": "so1", "type": 5, "value": "SO-14" },
+    { "name": "SYMMETRICAL", "condition": "so1", "type": 1, "value": "No" },
+    { "name": "BaseType", "condition": "so1", "type": 1, "value": "so" },
+    { "name": "Alias", "condition": "soic16", "type": 5, "value": "SO-16" },
+    { "name": "SYMMETRICAL", "condition": "soic16", "type": 1, "value": "Yes" },
+    { "name": "BaseType", "condition": "soic16", "type": 1, "value": "so" },
+    { "name": "Alias", "condition": "fp0", "type": 5, "value": "QFP-44" },
+    { "name": "BaseType", "condition": "fp0", "type": 1, "value": "fp" },
+    { "name": "Alias", "condition": "bga0", "type": 5, "value": "BGA-9" },
+    { "name": "SYMMETRICAL", "condition": "bga0", "type": 1, "value": "Yes" } ] } })");
+}
+
+FixtureRoot::FixtureRoot() : mPrevious(service()->getDataRoot())
+{
+    const QString root = mDir.path();
+    bool ok = mDir.isValid();
+    ok = ok && writeFile(root + QStringLiteral("/suppliers/Alpha/classification.json"), alphaJson());
+    ok = ok && QDir().mkpath(root + QStringLiteral("/suppliers/NoRules"));
+    ok = ok
+        && writeFile(root + QStringLiteral("/package_types.json"),
+                     R"({ "format": "kvx4-package-types", "version": 1,
+  "descriptions": { "so0": "Small outline, 8 leads", "so1": "so1" } })");
+    mValid = ok && service()->setDataRoot(root) == 0;
+}
+
+FixtureRoot::~FixtureRoot()
+{
+    restoreRoot(mPrevious);
+}
+
+BundledRoot::BundledRoot() : mPrevious(service()->getDataRoot())
+{
+    mValid = mDir.isValid() && copyTree(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mDir.path())
+        && service()->setDataRoot(mDir.path()) == 0;
+}
+
+BundledRoot::~BundledRoot()
+{
+    restoreRoot(mPrevious);
+}
+
+// ---- editor
+
+ClassTestEditor::ClassTestEditor(QWidget* parent)
+    : RuleTableEditor(parent)
+{
+    mFilter = new RuleFilter();
+    auto* layout = new QVBoxLayout(this);
+    mInfoLabel = new QLabel(this);
+    mView = new RuleTableView(this);
+    layout->addWidget(mInfoLabel);
+    layout->addWidget(mView);
+    mView->setName(CmpClassManager::tableName());
+    mView->setEditor(this);
+    mDelegate = new CmpClassItemDelegate(this, mView);
+    mView->setItemDelegate(mDelegate);
+    mDelegate->setEditor(this);
+    connect(mDelegate, SIGNAL(infoTextUpdate(QString)), mInfoLabel, SLOT(setText(QString)));
+}
+
+ClassTestEditor::~ClassTestEditor()
+{
+    mView->setModel(nullptr);
+    delete mFilter;
+}
+
+void ClassTestEditor::infoText(const QString& text)
+{
+    mInfoLabel->setText(text);
+}
+
+bool ClassTestEditor::dataHasChanged(const QString& supplier)
+{
+    RuleTableModel* model = registerModel(supplier);
+    KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
+    return dataHasChangedImpl(model);
+}
+
+RuleTableModel* ClassTestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
+{
+    return registerModel(supplier);
+}
+
+RuleTableSortFilterProxyModel* ClassTestEditor::getProxyTableModel(const QString& supplier)
+{
+    return mProxies.value(supplier, nullptr);
+}
+
+void ClassTestEditor::deleteSupplier(const QString& supplier)
+{
+    if (RuleTableSortFilterProxyModel* proxy = mProxies.take(supplier)) {
+        if (mView->model() == proxy)
+            mView->setModel(nullptr);
+        delete proxy->sourceModel();
+        delete proxy;
+    }
+}
+
+void ClassTestEditor::renameSupplierInEditors(const QString& oldName, const QString& newName)
+{
+    if (RuleTableSortFilterProxyModel* proxy = mProxies.take(oldName))
+        mProxies.insert(newName, proxy);
+}
+
+void ClassTestEditor::updateTableForSupplier(const QString& supplier)
+{
+    if (mProxies.contains(supplier))
+        showSupplier(supplier);
+}
+
+CmpClassTableModel* ClassTestEditor::registerModel(const QString& supplier)
+{
+    if (RuleTableSortFilterProxyModel* proxy = mProxies.value(supplier, nullptr))
+        return qobject_cast<CmpClassTableModel*>(proxy->sourceModel());
+    auto model = std::make_unique<CmpClassTableModel>(this);
+    if (!model->createManager(supplier))
+        return nullptr;
+    model->setUnitsProvider(this);
+    model->getRuleTableManager()->setUnitsProvider(this);
+    model->setSupplier(supplier, CmpClassManager::tableName(), false, false);
+    auto* proxy = new RuleTableSortFilterProxyModel(this);
+    proxy->setSourceModel(model.get());
+    mTesters.push_back(std::make_unique<QAbstractItemModelTester>(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    mTesters.push_back(
+        std::make_unique<QAbstractItemModelTester>(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    mProxies.insert(supplier, proxy);
+    return model.release();
+}
+
+bool ClassTestEditor::showSupplier(const QString& supplier)
+{
+    CmpClassTableModel* model = registerModel(supplier);
+    if (!model)
+        return false;
+    mCurrentSupplier = supplier;
+    mView->setModel(nullptr);
+    model->setSupplier(supplier, CmpClassManager::tableName(), false, false);
+    mView->setModel(mProxies.value(supplier));
+    mView->createContextMenu();
+    return true;
+}
+
+CmpClassTableModel* ClassTestEditor::model() const
+{
+    RuleTableSortFilterProxyModel* p = proxy();
+    return p ? qobject_cast<CmpClassTableModel*>(p->sourceModel()) : nullptr;
+}
+
+std::shared_ptr<RuleTableManager> ClassTestEditor::manager() const
+{
+    CmpClassTableModel* m = model();
+    return m ? m->getRuleTableManager() : nullptr;
+}
+
+QModelIndex ClassTestEditor::proxyIndex(int row, int column) const
+{
+    RuleTableSortFilterProxyModel* p = proxy();
+    CmpClassTableModel* m = model();
+    if (!p || !m)
+        return QModelIndex();
+    return p->mapFromSource(m->index(row, column));
+}
+
+// ---- capture
+
+Capture::Capture() : mSoundsAtStart(gen__err_sound_count())
+{
+    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
+    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
+}
+
+Capture::~Capture()
+{
+    gen__log_set_sink(nullptr);
+    PloxQMessageBox::setObserver(nullptr);
+}
+
+QStringList Capture::lines() const
+{
+    QStringList result;
+    for (const std::string& line : mLines)
+        result << QString::fromStdString(line);
+    return result;
+}
+
+int Capture::sounds() const
+{
+    return gen__err_sound_count() - mSoundsAtStart;
+}
+
+bool Capture::logged(const QString& text) const
+{
+    for (const std::string& line : mLines) {
+        if (QString::fromStdString(line).contains(text))
+            return true;
+    }
+    return false;
+}
+
+// ---- helpers
+
+QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc)
+{
+    QStringList names;
+    if (lrc) {
+        for (const auto& rule : lrc->getListOfRules())
+            names << (rule ? rule->getName() : QString());
+    }
+    return names;
+}
+
+QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc)
+{
+    QStringList texts;
+    if (lrc) {
+        for (const auto& rule : lrc->getListOfRules())
+            texts << (rule ? rule->getName() + QLatin1Char('=') + rule->getStrValue() : QString());
+    }
+    return texts;
+}
+
+QString ruleValue(RuleTableManager& manager, int row, const QString& rule)
+{
+    const LeadRuleConditionList list = manager.getLeadRuleConditions(CmpClassManager::tableName());
+    if (row < 0 || row >= list.size() || !list.at(row))
+        return QString();
+    const auto found = list.at(row)->getRule(rule);
+    return found ? found->getStrValue() : QString();
+}
+
+BrimelGenerics::Term* rowTerm(RuleTableManager& manager, int row, const QString& term)
+{
+    const ConditionList& rows = manager.getConditions();
+    if (row < 0 || row >= rows.size() || !rows.at(row))
+        return nullptr;
+    return rows.at(row)->getTerm(term);
+}
+
+} // namespace ClassificationFixture

@@ -1,0 +1,157 @@
+#pragma once
+// Fixtures of the classification suites: data roots made the service's root (a small fixture root
+// written into a temporary folder, or a copy of the bundled sample data), a minimal editor that shows
+// one supplier's classification table with the classification model and delegate, and log and
+// error-box capture.
+#include <kvx4_componentclassificationwidgets.h>
+#include <rulefilter.h>
+#include <ruletableeditor.h>
+#include <ruletablemodel.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+
+#include <QLabel>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAbstractItemModelTester;
+
+namespace ClassificationFixture {
+
+using namespace KVX4RuleTable;
+
+// Rows of the fixture supplier "Alpha", in row order:
+//   so0    editable, terms BaseType so, Length [0.19,0.2], Pitch 0.05, #Leads 8, LeadForm Gullwing,
+//          SubType IC|Memory, EDA Name *SO8*; rules Alias SO-8, SYMMETRICAL Yes, BaseType so
+//   so1    editable, BaseType so, #Leads 14; Alias SO-14, SYMMETRICAL No, BaseType so
+//   soic16 locked,   BaseType so, Length 0.4; Alias SO-16, SYMMETRICAL Yes, BaseType so
+//   fp0    editable, BaseType fp; Alias QFP-44, BaseType fp (no SYMMETRICAL rule)
+//   bga0   editable, no BaseType term, Pitch 0.04; Alias BGA-9, SYMMETRICAL Yes (no BaseType rule)
+// package_types.json describes so0 ("Small outline, 8 leads") and so1 (by its own name).
+enum Row { So0Row = 0, So1Row = 1, Soic16Row = 2, Fp0Row = 3, Bga0Row = 4, RowCount = 5 };
+
+constexpr const char* kAlpha = "Alpha";
+// A supplier folder without a classification rule set.
+constexpr const char* kNoRules = "NoRules";
+
+QByteArray alphaJson();
+
+// The fixture root (suppliers Alpha and NoRules) in a temporary folder, made the service's data root
+// while alive; the root open before comes back afterwards.
+class FixtureRoot
+{
+public:
+    FixtureRoot();
+    ~FixtureRoot();
+    bool isValid() const { return mValid; }
+    QString path() const { return mDir.path(); }
+
+private:
+    QTemporaryDir mDir;
+    QString mPrevious;
+    bool mValid = false;
+};
+
+// A copy of the bundled sample data root, made the service's data root while alive.
+class BundledRoot
+{
+public:
+    BundledRoot();
+    ~BundledRoot();
+    bool isValid() const { return mValid; }
+
+private:
+    QTemporaryDir mDir;
+    QString mPrevious;
+    bool mValid = false;
+};
+
+// A units provider reporting fixed display units.
+class UnitsProvider : public BrimelGenerics::UnitsSensitiveEntity_Interface
+{
+public:
+    explicit UnitsProvider(int units = 0) : mValue(static_cast<BrimelGenerics::Units::UnitsEnum>(units)) {}
+    BrimelGenerics::Units::UnitsEnum getUnits() const override { return mValue; }
+    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mValue = units; }
+
+private:
+    BrimelGenerics::Units::UnitsEnum mValue;
+};
+
+// The smallest editor around the classification table: one view showing the current supplier's proxy
+// over its CmpClassTableModel, the CmpClassItemDelegate, and an information label that also shows the
+// delegate's hint updates. Models are made on first request; every model and proxy gets a tester.
+class ClassTestEditor : public RuleTableEditor
+{
+    Q_OBJECT
+public:
+    explicit ClassTestEditor(QWidget* parent = nullptr);
+    ~ClassTestEditor() override;
+
+    QString getCurrentSupplier() override { return mCurrentSupplier; }
+    KVX4DataDef::RuleType getCurrentType() override { return KVX4DataDef::ClassificationRules; }
+    void infoText(const QString& text) override;
+    bool dataHasChanged(const QString& supplier) override;
+    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
+    RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
+    void deleteSupplier(const QString& supplier) override;
+    void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
+    void updateTableForSupplier(const QString& supplier) override;
+    RuleTableView* getCurrentView() override { return mView; }
+    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mUnits = units; }
+
+    // Shows the supplier (its model is made when missing); false when it has none.
+    bool showSupplier(const QString& supplier);
+    RuleTableView* view() const { return mView; }
+    CmpClassItemDelegate* delegate() const { return mDelegate; }
+    QLabel* infoLabel() const { return mInfoLabel; }
+    CmpClassTableModel* model() const;
+    RuleTableSortFilterProxyModel* proxy() const { return mProxies.value(mCurrentSupplier, nullptr); }
+    std::shared_ptr<RuleTableManager> manager() const;
+    // Proxy and source indexes of the shown table.
+    QModelIndex proxyIndex(int row, int column) const;
+
+public slots:
+    void focusLost(int) override {}
+
+private:
+    CmpClassTableModel* registerModel(const QString& supplier);
+
+    QMap<QString, RuleTableSortFilterProxyModel*> mProxies;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
+    RuleTableView* mView = nullptr;
+    CmpClassItemDelegate* mDelegate = nullptr;
+    QLabel* mInfoLabel = nullptr;
+};
+
+// Captures log lines, error boxes and the error sound while alive.
+class Capture
+{
+public:
+    Capture();
+    ~Capture();
+    QStringList lines() const;
+    QStringList boxes() const { return mBoxes; }
+    int sounds() const;
+    bool logged(const QString& text) const;
+
+private:
+    std::vector<std::string> mLines;
+    QStringList mBoxes;
+    int mSoundsAtStart;
+};
+
+// Names of the rules of a LeadRuleCondition, in list order.
+QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc);
+// "name=value" of every rule of a LeadRuleCondition, in list order.
+QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc);
+// The value of a rule of a row's LeadRuleCondition in "STANDARD"; a null text when there is none.
+QString ruleValue(RuleTableManager& manager, int row, const QString& rule);
+// The term of a row's condition; null when absent.
+BrimelGenerics::Term* rowTerm(RuleTableManager& manager, int row, const QString& term);
+
+} // namespace ClassificationFixture

@@ -1,0 +1,121 @@
+// kvx4-demo run as a user runs it: --screenshot renders every page to a PNG file, and a bad command line
+// or an unwritable folder ends with a message and a non-zero exit status.
+#include "demo_fixture.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDemoCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void screenshotsOfEveryPage();
+    void refusedRun_data();
+    void refusedRun();
+
+private:
+    // Runs kvx4-demo; false when it did not finish.
+    bool run(const QStringList& arguments, int* exitCode, QString* errors);
+
+    QTemporaryDir mDir;
+    QString mRoot;
+};
+
+bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QString* errors)
+{
+    QProcess process;
+    process.start(QStringLiteral(KVX4_DEMO_EXECUTABLE), arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(10 * 60 * 1000))
+        return false;
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return true;
+}
+
+void TestDemoCommandLine::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    mRoot = mDir.filePath("data");
+    QVERIFY(DemoFixture::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
+}
+
+void TestDemoCommandLine::screenshotsOfEveryPage()
+{
+    const QString shots = mDir.filePath("shots");
+    int exitCode = -1;
+    QString errors;
+    QVERIFY(run({"--data", mRoot, "--screenshot", shots, "--units", "metric"}, &exitCode, &errors));
+    QVERIFY2(exitCode == 0, qPrintable(errors));
+
+    const QStringList expected{"00-design.png",         "01-results.png",   "02-settings.png",
+                               "03-classification.png", "04-soldering.png", "05-dprs.png"};
+    QCOMPARE(QDir(shots).entryList(QDir::Files, QDir::Name), expected);
+    QList<QImage> images;
+    for (const QString& name : expected) {
+        const QImage image(QDir(shots).filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QCOMPARE(image.size(), QSize(1400, 900));
+        // A rendered page, not a filled rectangle: text, lines and pictures give many colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString("%1: %2 colours").arg(name).arg(colours.size())));
+        images << image;
+    }
+    // Every file shows its own page.
+    for (int i = 0; i < images.size(); ++i)
+        for (int j = i + 1; j < images.size(); ++j)
+            QVERIFY2(images[i] != images[j], qPrintable(expected[i] + " == " + expected[j]));
+    // Rendering (and the Test run it shows) stores nothing.
+    for (const QString& supplier : {"Standard", "Turnkey Proto", "Volume Production"}) {
+        const QString relative = QStringLiteral("/suppliers/%1/classification.json").arg(supplier);
+        QFile copy(mRoot + relative);
+        QFile original(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR) + relative);
+        QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QVERIFY2(copy.readAll() == original.readAll(), qPrintable(relative));
+    }
+}
+
+void TestDemoCommandLine::refusedRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString file = mDir.filePath("plain-file");
+    QFile plain(file);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("not a folder");
+    plain.close();
+
+    QTest::newRow("folder below a file") << QStringList{"--data", mRoot, "--screenshot", file + "/shots"}
+                                         << QDir::toNativeSeparators(file + "/shots");
+    QTest::newRow("unknown units") << QStringList{"--units", "furlong", "--screenshot", mDir.filePath("never")}
+                                   << "--units";
+    QTest::newRow("page out of range") << QStringList{"--page", "6", "--screenshot", mDir.filePath("never")}
+                                       << "--page";
+    QTest::newRow("unknown option") << QStringList{"--colour", "--screenshot", mDir.filePath("never")}
+                                    << "colour";
+    QTest::newRow("missing data root")
+        << QStringList{"--data", mDir.filePath("no-such-root"), "--screenshot", mDir.filePath("never")}
+        << "no-such-root";
+    QTest::newRow("stray argument") << QStringList{"extra", "--screenshot", mDir.filePath("never")} << "extra";
+}
+
+void TestDemoCommandLine::refusedRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    int exitCode = 0;
+    QString errors;
+    QVERIFY(run(arguments, &exitCode, &errors));
+    QVERIFY2(exitCode != 0, qPrintable(errors));
+    QVERIFY2(errors.contains("kvx4-demo: ") && errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFileInfo::exists(mDir.filePath("never")));
+}
+
+QTEST_GUILESS_MAIN(TestDemoCommandLine)
+#include "tst_demo_commandline.moc"

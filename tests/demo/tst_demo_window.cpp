@@ -1,0 +1,417 @@
+// The demo window driven offscreen on a copy of the sample data: a classification edit typed into its
+// cell editor, applied on a page change and stored by Save; closing with the editors' question; the units
+// switch; the Test results; the design page.
+#include "demo_fixture.h"
+
+#include <cmpclasseditor.h>
+#include <cmpclassmanager.h>
+#include <datadef_design.h>
+#include <demowindow.h>
+#include <designpage.h>
+#include <resultspage.h>
+#include <singletone_manager.h>
+#include <supplierselector.h>
+
+#include <brimel_condition.h>
+#include <brimel_lead_rules_set.h>
+#include <brimel_term.h>
+#include <gen_gui.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using KVX4RuleTable::CmpClassManager;
+
+namespace {
+
+// Answers the next modal message box with a button, from the event loop the box runs.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button)
+        : mButton(button)
+    {
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            mText = box->text();
+            mTimer.stop();
+            if (QAbstractButton* button = box->button(mButton))
+                button->click();
+            else
+                box->reject();
+        });
+        mTimer.start(10);
+    }
+    bool asked() const { return !mText.isNull(); }
+    QString text() const { return mText; }
+
+private:
+    QTimer mTimer;
+    QMessageBox::StandardButton mButton;
+    QString mText;
+};
+
+struct StoredTerm
+{
+    int op = -1;
+    double value = -1;
+};
+
+const QString SecondSupplier = QStringLiteral("Turnkey Proto");
+
+} // namespace
+
+class TestDemoWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void editAppliedOnPageChangeAndSaved();
+    void everyOtherPageApplies_data();
+    void everyOtherPageApplies();
+    void closeAsksTheEditors_data();
+    void closeAsksTheEditors();
+    void closeWithoutEditsAsksNothing();
+    void unitsSwitch_data();
+    void unitsSwitch();
+    void testResultsOnResultsPage();
+    void laterPagesSaySo();
+
+private:
+    std::unique_ptr<DemoWindow> openWindow();
+    QTableView* classView(DemoWindow& window) const;
+    // The Thickness cell of the chip 0402 row of the supplier shown.
+    QModelIndex thicknessCell(DemoWindow& window) const;
+    // Opens the cell's editor, replaces its text by typing and commits with Return.
+    bool typeIntoCell(QTableView* view, const QModelIndex& index, const QString& text) const;
+    // Picks the second supplier with a key press in the selector, then shows the classification page.
+    void pickSecondSupplier(DemoWindow& window) const;
+    // What a new service over the data root reads for chip0402's Thickness.
+    StoredTerm storedThickness(const QString& supplier) const;
+
+    KVX4DataDef::SingleToneManager* mService = nullptr;
+    std::unique_ptr<QTemporaryDir> mDir;
+    QString mRoot;
+};
+
+void TestDemoWindow::initTestCase()
+{
+    // Error boxes never wait; the close question is a plain box and still asks.
+    gui__x_windows_set_off(true);
+    mService = KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+void TestDemoWindow::init()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+    mRoot = mDir->filePath("data");
+    QVERIFY(DemoFixture::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
+    QCOMPARE(mService->setDataRoot(mRoot), 0);
+    QVERIFY(mService->getSupplierNames(1).value(1) == SecondSupplier);
+}
+
+void TestDemoWindow::cleanup()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(widget))
+            widget->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::unique_ptr<DemoWindow> TestDemoWindow::openWindow()
+{
+    auto window = std::make_unique<DemoWindow>(mService);
+    window->resize(1400, 900);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+QTableView* TestDemoWindow::classView(DemoWindow& window) const
+{
+    return window.classificationEditor() ? window.classificationEditor()->findChild<QTableView*>("cmpClassTableView")
+                                         : nullptr;
+}
+
+QModelIndex TestDemoWindow::thicknessCell(DemoWindow& window) const
+{
+    QTableView* view = classView(window);
+    if (!view || !view->model())
+        return QModelIndex();
+    QAbstractItemModel* model = view->model();
+    const QModelIndexList rows = model->match(model->index(0, CmpClassManager::PackageTypeColumn), Qt::DisplayRole,
+                                              QStringLiteral("CHIP-0402"), 1, Qt::MatchExactly);
+    return rows.isEmpty() ? QModelIndex() : model->index(rows.first().row(), CmpClassManager::ThicknessColumn);
+}
+
+bool TestDemoWindow::typeIntoCell(QTableView* view, const QModelIndex& index, const QString& text) const
+{
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QLineEdit* line = nullptr;
+    for (QLineEdit* candidate : view->viewport()->findChildren<QLineEdit*>())
+        if (candidate->isVisible())
+            line = candidate;
+    if (!line)
+        return false;
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+    if (line->text() != text)
+        return false;
+    QTest::keyClick(line, Qt::Key_Return);
+    return true;
+}
+
+void TestDemoWindow::pickSecondSupplier(DemoWindow& window) const
+{
+    QComboBox* box = window.supplierSelector()->supplierBox();
+    QCOMPARE(box->currentText(), mService->getSupplierNames(1).value(0));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(window.supplierSelector()->currentSupplier(), SecondSupplier);
+    window.setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QCOMPARE(window.currentPage(), int(DemoWindow::ClassificationPageIndex));
+}
+
+StoredTerm TestDemoWindow::storedThickness(const QString& supplier) const
+{
+    StoredTerm stored;
+    KVX4DataDef::SingleToneManager fresh(mRoot);
+    const BrimelGenerics::LeadRulesSet* ruleSet = fresh.getClassificationRuleSet(supplier);
+    const BrimelGenerics::Condition* condition = ruleSet ? ruleSet->getConditionByName("chip0402") : nullptr;
+    const BrimelGenerics::Term* term = condition ? condition->getTerm("Thickness") : nullptr;
+    if (term) {
+        stored.op = term->getOpCode();
+        stored.value = term->getStrValue().toDouble();
+    }
+    return stored;
+}
+
+void TestDemoWindow::editAppliedOnPageChangeAndSaved()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    KVX4RuleTable::CmpClassEditor* editor = window->classificationEditor();
+    QVERIFY(editor);
+    SupplierSelector* selector = window->supplierSelector();
+    pickSecondSupplier(*window);
+    if (QTest::currentTestFailed())
+        return;
+    // The service's active supplier and the editor follow the selector.
+    QCOMPARE(mService->getActiveSupplierName(), SecondSupplier);
+    QCOMPARE(editor->getCurrentSupplier(), SecondSupplier);
+
+    QSignalSpy completed(editor, SIGNAL(editCompleted(QString)));
+    const QModelIndex cell = thicknessCell(*window);
+    QVERIFY(cell.isValid());
+    QVERIFY(typeIntoCell(classView(*window), cell, "<=30"));
+    QVERIFY2(cell.data().toString().contains("30"), qPrintable(cell.data().toString()));
+    QVERIFY(selector->isMarked(SecondSupplier));
+    QVERIFY(!selector->isMarked(mService->getSupplierNames(1).value(0)));
+    QVERIFY(window->windowTitle().endsWith("*"));
+    // Nothing is stored while the page stays.
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+    QVERIFY(completed.isEmpty());
+
+    window->setCurrentPage(DemoWindow::DesignPageIndex);
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(completed.first().first().toString(), SecondSupplier);
+    StoredTerm stored = storedThickness(SecondSupplier);
+    QCOMPARE(stored.op, 5);
+    QCOMPARE(stored.value, 0.03);
+    // Applied, not yet saved.
+    QVERIFY(selector->isMarked(SecondSupplier));
+
+    QTest::mouseClick(selector->saveButton(), Qt::LeftButton);
+    QVERIFY(!selector->isMarked(SecondSupplier));
+    QVERIFY(!editor->dataHasChanged(SecondSupplier));
+    QVERIFY(!window->windowTitle().endsWith("*"));
+    stored = storedThickness(SecondSupplier);
+    QCOMPARE(stored.op, 5);
+    QCOMPARE(stored.value, 0.03);
+    // The other suppliers keep their rules.
+    QCOMPARE(storedThickness(mService->getSupplierNames(1).value(0)).value, 0.022);
+}
+
+void TestDemoWindow::everyOtherPageApplies_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page : {0, 1, 2, 4, 5})
+        QTest::addRow("%s", qPrintable(DemoWindow::pageName(page))) << page;
+}
+
+void TestDemoWindow::everyOtherPageApplies()
+{
+    QFETCH(int, page);
+    auto window = openWindow();
+    QVERIFY(window);
+    pickSecondSupplier(*window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(typeIntoCell(classView(*window), thicknessCell(*window), ">10"));
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+    window->setCurrentPage(page);
+    QCOMPARE(window->currentPage(), page);
+    const StoredTerm stored = storedThickness(SecondSupplier);
+    QCOMPARE(stored.op, 3);
+    QCOMPARE(stored.value, 0.01);
+}
+
+void TestDemoWindow::closeAsksTheEditors_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<double>("storedValue");
+    QTest::newRow("discard") << int(QMessageBox::Discard) << 0.022;
+    QTest::newRow("apply") << int(QMessageBox::Apply) << 0.04;
+}
+
+void TestDemoWindow::closeAsksTheEditors()
+{
+    QFETCH(int, answer);
+    QFETCH(double, storedValue);
+    auto window = openWindow();
+    QVERIFY(window);
+    pickSecondSupplier(*window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(typeIntoCell(classView(*window), thicknessCell(*window), "<=40"));
+
+    {
+        BoxAnswerer cancel(QMessageBox::Cancel);
+        QVERIFY(!window->close());
+        QVERIFY(cancel.asked());
+        QVERIFY2(cancel.text().contains("Changes have been made."), qPrintable(cancel.text()));
+    }
+    QVERIFY(window->isVisible());
+    QVERIFY(window->classificationEditor()->editorDataChanged());
+    QVERIFY(window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+
+    BoxAnswerer second(static_cast<QMessageBox::StandardButton>(answer));
+    QVERIFY(window->close());
+    QVERIFY(second.asked());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(storedThickness(SecondSupplier).value, storedValue);
+}
+
+void TestDemoWindow::closeWithoutEditsAsksNothing()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    pickSecondSupplier(*window);
+    if (QTest::currentTestFailed())
+        return;
+    BoxAnswerer answerer(QMessageBox::Cancel);
+    QVERIFY(window->close());
+    QVERIFY(!answerer.asked());
+}
+
+void TestDemoWindow::unitsSwitch_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("editorUnits");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("thickness");
+    QTest::addColumn<QString>("pitch");
+    // chip0402: Thickness <= 0.022 in; U1 has a pitch of 0.05 in.
+    QTest::newRow("imperial") << "imperialButton" << 0 << "Imperial" << "22" << "50.0";
+    QTest::newRow("metric") << "metricButton" << 1 << "Metric" << "0.55" << "1.270";
+}
+
+void TestDemoWindow::unitsSwitch()
+{
+    QFETCH(QString, button);
+    QFETCH(int, editorUnits);
+    QFETCH(QString, label);
+    QFETCH(QString, thickness);
+    QFETCH(QString, pitch);
+    auto window = openWindow();
+    QVERIFY(window);
+    pickSecondSupplier(*window);
+    if (QTest::currentTestFailed())
+        return;
+    // Start from the other units, so that the click is a change.
+    window->setUnits(editorUnits == 0 ? GEN_UNITS_METRIC : GEN_UNITS_IMPERIAL);
+    QCOMPARE(int(window->classificationEditor()->getUnits()), 1 - editorUnits);
+    QVERIFY(!window->unitsLabel()->text().contains(label));
+
+    auto* toolButton = window->findChild<QToolButton*>(button);
+    QVERIFY(toolButton);
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    QCOMPARE(int(window->units()), editorUnits);
+    QCOMPARE(int(window->classificationEditor()->getUnits()), editorUnits);
+    QVERIFY2(window->unitsLabel()->text().contains(label), qPrintable(window->unitsLabel()->text()));
+    const QString shown = thicknessCell(*window).data().toString();
+    QVERIFY2(shown.contains(thickness), qPrintable(shown));
+
+    QTableWidget* components = window->designPage()->componentTable();
+    const QList<QTableWidgetItem*> u1 = components->findItems("U1", Qt::MatchExactly);
+    QVERIFY(!u1.isEmpty());
+    int pitchColumn = -1;
+    for (int column = 0; column < components->columnCount(); ++column)
+        if (components->horizontalHeaderItem(column)->text().startsWith("Pitch"))
+            pitchColumn = column;
+    QVERIFY(pitchColumn >= 0);
+    QCOMPARE(components->item(u1.first()->row(), pitchColumn)->text(), pitch);
+}
+
+void TestDemoWindow::testResultsOnResultsPage()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    auto* testButton = window->classificationEditor()->findChild<QPushButton*>("testButton");
+    QVERIFY(testButton);
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QCOMPARE(window->currentPage(), int(DemoWindow::ResultsPageIndex));
+
+    QString error;
+    const auto design = KVX4DataDef::Design::read(mRoot + "/designs/sensor_board.json", &error);
+    QVERIFY2(design, qPrintable(error));
+    int components = 0;
+    for (const KVX4DataDef::DesignItem& item : design->items)
+        components += item.kind == "component";
+    QTableWidget* results = window->resultsPage()->resultTable();
+    QCOMPARE(results->rowCount(), components);
+    QCOMPARE(window->designPage()->componentTable()->rowCount(), components);
+
+    const QList<QTableWidgetItem*> u1 = results->findItems("U1", Qt::MatchExactly);
+    QCOMPARE(u1.size(), 1);
+    QCOMPARE(results->item(u1.first()->row(), 1)->text(), QString("soic8"));
+    QCOMPARE(results->item(u1.first()->row(), 2)->text(), QString("SOIC-8"));
+}
+
+void TestDemoWindow::laterPagesSaySo()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    for (int page : {int(DemoWindow::SolderingPageIndex), int(DemoWindow::DprsPageIndex)}) {
+        bool said = false;
+        for (QLabel* label : window->page(page)->findChildren<QLabel*>())
+            said = said || label->text().contains("comes later");
+        QVERIFY2(said, qPrintable(DemoWindow::pageName(page)));
+        QVERIFY(!window->page(page)->findChild<KVX4RuleTable::RuleTableEditor*>());
+    }
+}
+
+QTEST_MAIN(TestDemoWindow)
+#include "tst_demo_window.moc"
