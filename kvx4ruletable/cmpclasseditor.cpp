@@ -77,12 +77,6 @@ public:
     }
 
 protected:
-    // A supplier without a model has no edits; asking would build its model (and report a supplier
-    // without classification rules) only to find none.
-    bool hasChanges(const QString& supplier) override
-    {
-        return mCmpEditor->containCmpClassificationTableModel(supplier) && mCmpEditor->dataHasChanged(supplier);
-    }
     void applySupplier(const QString& supplier, bool reset) override { mCmpEditor->applySupplier(supplier, reset); }
     void discardSupplier(const QString& supplier) override { mCmpEditor->discardSupplier(supplier); }
     void reloadTable(const QString& supplier) override { mCmpEditor->reloadTable(supplier); }
@@ -133,9 +127,9 @@ void CmpClassEditor::init(QWidget*)
                                       "Press arrow up/down to edit next row value, Tab to edit next cell value"));
     mDelegate->setEditor(this);
     connect(mDelegate, &RuleTableItemDelegate::infoTextUpdate, this, [this](const QString& text) { infoText(text); });
+    // An entry hint belongs to the open cell editor.
+    connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { infoText(QString()); });
 
-    // The information label shows hints only; it starts empty.
-    infoText(QString());
     mActiveTabName = kStandard;
     mCountLabel = new QLabel();
     mCountLabel->setObjectName(QStringLiteral("countLabel"));
@@ -147,6 +141,8 @@ void CmpClassEditor::init(QWidget*)
     mBehaviour->setInfoLabel(ui->rulesInfoLabel);
     mBehaviour->setCountLabel(mCountLabel);
     mBehaviour->setUnitsLabel(mUnitsLabel);
+    // The information label shows entry hints only; it starts empty.
+    infoText(QString());
     setUnitText(EditorBehaviour::unitsName(mUnits));
 
     initCmpClassTableModels(names);
@@ -284,6 +280,10 @@ std::shared_ptr<RuleTableManager> CmpClassEditor::getRuleTableManager(const QStr
 
 bool CmpClassEditor::dataHasChanged(const QString& supplier)
 {
+    // Only a supplier with a model can hold edits; a supplier that cannot get one (no classification
+    // rules) would otherwise fail every question asked of all suppliers.
+    if (!containCmpClassificationTableModel(supplier))
+        return false;
     RuleTableModel* model = registerCmpModel(supplier);
     KVX4_CHECK(kModule, model != NULL);
     return dataHasChangedImpl(model);
@@ -318,7 +318,8 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
         }
         tableView->update();
         tableView->resizeColumnsToContents();
-        tableView->verticalHeader()->setFixedWidth(25);
+        // At least 25 pixels, and wide enough for the largest row number.
+        tableView->verticalHeader()->setFixedWidth(qMax(25, tableView->verticalHeader()->sizeHint().width()));
         updateFilterWidget(tableView);
         setCountText();
     });
@@ -446,6 +447,9 @@ void CmpClassEditor::applySupplier(const QString& supplier, bool reset)
     RuleTableModel* model = getTableModel(supplier, KVX4DataDef::ClassificationRules);
     KVX4_CHECK(kModule, model != NULL);
     model->save(ruleType, reset, supplier);
+    // Applied with reset: none of the change marks stays, the model's modified flag included.
+    if (reset)
+        model->setModified(false);
     emit editCompleted(supplier);
 }
 

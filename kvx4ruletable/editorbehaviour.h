@@ -9,7 +9,7 @@
 #include <gen_gui.h>
 
 class QCloseEvent;
-class QLabel;
+#include <QLabel>
 class RuleTableView;
 
 namespace KVX4RuleTable {

@@ -211,7 +211,7 @@ void ListFilterForFilterableTable::onFilterableEntity_filterClearedNotification(
 void ListFilterForFilterableTable::deferAvailabilityUpdate()
 {
     // The timer reaches the event loop, so the update runs in the error handler of its own.
-    QTimer::singleShot(kAvailabilityDelayMs, this, [this] { runInErrorHandler([this] { enableDisableItems(); }); });
+    enableDisableItems();
 }
 
 void ListFilterForFilterableTable::enableDisableItems()

@@ -169,12 +169,12 @@ void RuleTableModel::setSupplier(const QString& supplier, const QString& tableNa
         });
     }
 
-    if (mEditor)
-        beginResetModel();
+    // Always announced as a reset, also for a model without editor: its views must not keep the old rows.
+    beginResetModel();
     mSupplier = supplier;
     mTableName = tableName;
-    const LeadRuleConditionMap map = mRuleTableManager->getLeadRuleConditionMap();
-    const LeadRuleConditionList list = map.value(tableName);
+    // A copy of the table's list; the manager's lists stay as they are.
+    const LeadRuleConditionList list = mRuleTableManager->getLeadRuleConditions(tableName);
     mRuleFilterShown = QVector<bool>(list.size(), true);
     if (filterFlag) {
         RuleFilter* filter = mEditor ? mEditor->getFilter() : nullptr;
@@ -190,8 +190,7 @@ void RuleTableModel::setSupplier(const QString& supplier, const QString& tableNa
     mPendingCondition.reset();
     mRowCount = list.size();
     mColumnCount = mRuleTableManager->getTermColumnCount() + mRuleTableManager->getRuleColumnNameCount();
-    if (mEditor)
-        endResetModel();
+    endResetModel();
 }
 
 bool RuleTableModel::setTermData(const QModelIndex& index, const QVariant& value, const OpCode& opCode, int role)

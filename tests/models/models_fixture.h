@@ -2,8 +2,8 @@
 // Fixtures of the model, proxy and view suites: a data root with one supplier's classification rule
 // set, a small manager and model over it, a minimal editor that owns the rule filter, and a bench
 // that binds a model, a proxy and a view together with item-model testers on model and proxy.
-#include <kvx4_ruletable.h>
-#include <kvx4_ruletablewidgets.h>
+#include <ruletablemanager.h>
+#include <error_reports.h>
 #include <ruletablemodel.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <rulefilter.h>

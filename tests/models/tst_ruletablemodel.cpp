@@ -75,6 +75,7 @@ private slots:
     void saveStoresAndClearsMarks();
     void setSupplierWithoutManagerIsReported();
     void setSupplierUnknownSupplierStillLoads();
+    void setSupplierWithoutEditorResets();
 };
 
 void TstRuleTableModel::cellRoles_data()
@@ -557,6 +558,29 @@ void TstRuleTableModel::setSupplierUnknownSupplierStillLoads()
     QCOMPARE(bench.model->getSupplier(), QStringLiteral("Nobody"));
     QCOMPARE(bench.model->rowCount(), fixtureRows().size());
     QCOMPARE(bench.model->index(0, AliasCol).data().toString(), QStringLiteral("LevelA:so8"));
+}
+
+void TstRuleTableModel::setSupplierWithoutEditorResets()
+{
+    DataRoot root;
+    QVERIFY(root.isValid());
+    TestModel model(nullptr);
+    QVERIFY(model.createManager(QString::fromLatin1(kSupplier)));
+    QAbstractItemModelTester tester(&model);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    Capture capture;
+    model.setSupplier(QString::fromLatin1(kSupplier), QStringLiteral("STANDARD"), false, true);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(model.rowCount(), fixtureRows().size());
+    // Without an editor there is no rule filter to ask: every row is shown.
+    QCOMPARE(shownNames(&model), fixtureRows());
+    for (int row = 0; row < model.rowCount(); ++row)
+        QVERIFY(model.isRowShownByRuleFilter(row));
+    QVERIFY(capture.boxes().isEmpty());
+    // Edits need the editor to notify.
+    QVERIFY_EXCEPTION_THROWN(model.setStringData(model.index(0, AliasCol), QStringLiteral("X"), Qt::EditRole),
+                             InternalException);
+    QVERIFY(capture.logged(QStringLiteral("(editor != NULL) at kvx4_ruletablewidgets")));
 }
 
 QTEST_MAIN(TstRuleTableModel)

@@ -27,6 +27,8 @@ private slots:
     void ruleFilterOperationsLandOnSeenRow_data();
     void ruleFilterOperationsLandOnSeenRow();
     void ruleFilterKeepsRowsWhenColumnFilterClears();
+    void operationsUnderSortAndColumnFilter_data();
+    void operationsUnderSortAndColumnFilter();
     void moveSourceRowUnderSortMovesShownRows_data();
     void moveSourceRowUnderSortMovesShownRows();
     void moveSourceLeadRuleConditionRowMovesOnlyThatList();
@@ -226,6 +228,51 @@ void TstRuleTableProxy::ruleFilterKeepsRowsWhenColumnFilterClears()
     // Sorting keeps the rule filter.
     bench.proxy->sort(AliasCol, Qt::DescendingOrder);
     QCOMPARE(shownNames(bench.proxy), (QStringList{"so16", "so14", "so8", "qfp32"}));
+}
+
+void TstRuleTableProxy::operationsUnderSortAndColumnFilter_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("proxyRow");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("rows");
+
+    // BaseType filtered to "so", aliases descending: so16, so14, so8.
+    QTest::newRow("edit last shown") << "edit" << 2 << "so8" << fixtureRows();
+    QTest::newRow("copy first shown") << "copy" << 0 << "so16"
+                                      << QStringList{"so8", "qfp32", "so14", "bga100", "so16", "so_0"};
+    QTest::newRow("delete middle shown") << "delete" << 1 << "so14" << QStringList{"so8", "qfp32", "bga100", "so16"};
+}
+
+void TstRuleTableProxy::operationsUnderSortAndColumnFilter()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, proxyRow);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, rows);
+    DataRoot root;
+    QVERIFY(root.isValid());
+    Bench bench;
+    bench.proxy->setColumnFilter(BaseTypeCol, {"so"});
+    bench.proxy->sort(AliasCol, Qt::DescendingOrder);
+    QCOMPARE(shownNames(bench.proxy), (QStringList{"so16", "so14", "so8"}));
+    const QModelIndex shown = bench.proxy->index(proxyRow, AliasCol);
+    QCOMPARE(shown.data().toString(), condition);
+
+    if (operation == QLatin1String("edit")) {
+        QVERIFY(bench.proxy->setStringDataAt(shown, QStringLiteral("so99"), Qt::EditRole));
+        const int row = managerRows(*bench.model->manager()).indexOf(condition);
+        QCOMPARE(bench.model->index(row, AliasCol).data().toString(), QStringLiteral("so99"));
+        QCOMPARE(shownNames(bench.proxy), (QStringList{"so8", "so16", "so14"}));
+    } else if (operation == QLatin1String("copy")) {
+        QVERIFY(bench.model->copyRow(shown, Qt::EditRole));
+        QCOMPARE(shownNames(bench.proxy).size(), 4);
+        QVERIFY(shownNames(bench.proxy).contains(QStringLiteral("so_0")));
+    } else {
+        QVERIFY(bench.model->deleteRow(shown));
+        QCOMPARE(shownNames(bench.proxy), (QStringList{"so16", "so8"}));
+    }
+    QCOMPARE(managerRows(*bench.model->manager()), rows);
 }
 
 void TstRuleTableProxy::moveSourceRowUnderSortMovesShownRows_data()

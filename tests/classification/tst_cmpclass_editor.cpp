@@ -1,0 +1,684 @@
+// The classification editor over a copy of the bundled data root: its form and start-up, supplier
+// requests of the host, the package-family strip filtering the "JEDEC" column, an edit typed into a cell
+// and applied or saved, the close question with its three answers, the display units and the Test.
+#include "classification_fixture.h"
+
+#include <cmpclasseditor.h>
+#include <kvx4_datadef.h>
+#include <kvx4_listfilter.h>
+
+#include <gen_services.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ClassificationFixture;
+
+namespace {
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+QByteArray storedFile(const QString& supplier)
+{
+    QFile file(service()->getSupplierFilePath(supplier, KVX4DataDef::ClassificationRules));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+const QStringList kFamilies{"AT-Array",       "CC-Chip Carrier", "CY-Cylinder",       "DB-Disc Button",
+                            "FM-Flange Mount", "FP-Flat Pack",    "GA-Grid Array",     "IP-In Line",
+                            "LF-Long Form",    "MA-Micro Assembly", "PM-Post Mount",   "SO-Small Outline",
+                            "XC-Connector",    "XD-Discrete",     "XH-Hardware",       "XS-Switch",
+                            "XX-Other"};
+
+} // namespace
+
+// The host side: drives supplier selection, save requests and the display units.
+class Host : public QWidget
+{
+    Q_OBJECT
+signals:
+    void setSupplierRequest(const QString& supplier);
+    void saveSupplierRequest(const QString& supplier);
+    void unitsChanged(gen_units_enum units);
+};
+
+// Presses a button of every question box that opens, and remembers what it asked.
+class BoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button) : mButton(button)
+    {
+        connect(&mTimer, &QTimer::timeout, this, &BoxAnswerer::poll);
+        mTimer.start(10);
+    }
+    QStringList texts;
+    QStringList titles;
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == mLast)
+            return;
+        mLast = box;
+        texts << box->text();
+        titles << box->windowTitle();
+        if (QAbstractButton* target = box->button(mButton))
+            target->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton mButton;
+    QTimer mTimer;
+    QPointer<QMessageBox> mLast;
+};
+
+class TstCmpClassEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp();
+    void startUpWithoutSuppliers();
+    void supplierRequest_data();
+    void supplierRequest();
+    void supplierSwitchKeepsEdits();
+    void otherSupplierModelKeepsView();
+    void familyFilter_data();
+    void familyFilter();
+    void familyButtonFollowsHeader();
+    void editAndPageChange_data();
+    void editAndPageChange();
+    void entryHint();
+    void saveRequest();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closeAsksOnceForTwoSuppliers();
+    void discardReallyDiscards();
+    void unitsSwitch();
+    void testStart();
+    void testAppliesEditsFirst();
+    void testFailureShowsStatus();
+    void layoutAt1280x800();
+
+private:
+    void makeEditor();
+    RuleTableView* view() const { return mEditor->getCurrentView(); }
+    QAbstractItemModel* proxy() const { return view()->model(); }
+    // Types text into a cell through its cell editor and commits it with Return.
+    bool typeIntoCell(int row, int column, const QString& text);
+    QToolButton* familyButton(const QString& key) const;
+    int sourceRowsOfFamily(const QString& family) const;
+
+    std::unique_ptr<BundledRoot> mRoot;
+    std::unique_ptr<Host> mHost;
+    std::unique_ptr<CmpClassEditor> mEditor;
+};
+
+void TstCmpClassEditor::init()
+{
+    mRoot = std::make_unique<BundledRoot>();
+    QVERIFY(mRoot->isValid());
+    QVERIFY(service()->getSupplierNames(1).size() >= 2);
+    makeEditor();
+}
+
+void TstCmpClassEditor::makeEditor()
+{
+    mHost = std::make_unique<Host>();
+    mEditor = std::make_unique<CmpClassEditor>();
+    // Wired as a host wires it.
+    mEditor->setParent(mHost.get());
+    QVERIFY(connect(mHost.get(), SIGNAL(saveSupplierRequest(const QString&)), mEditor.get(),
+                    SLOT(saveSupplierRequestSlot(const QString&))));
+    QVERIFY(connect(mHost.get(), SIGNAL(unitsChanged(gen_units_enum)), mEditor.get(),
+                    SLOT(parentViewer_unitsChanged(gen_units_enum))));
+    mEditor->resize(1280, 800);
+    mEditor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mEditor.get()));
+}
+
+void TstCmpClassEditor::cleanup()
+{
+    // Closing asks nothing once every edit is applied or dropped.
+    if (mEditor)
+        mEditor->applyEditorData();
+    mEditor.reset();
+    mHost.reset();
+    mRoot.reset();
+}
+
+bool TstCmpClassEditor::typeIntoCell(int row, int column, const QString& text)
+{
+    const QModelIndex index = proxy()->index(row, column);
+    if (!index.isValid())
+        return false;
+    view()->setCurrentIndex(index);
+    view()->edit(index);
+    QLineEdit* lineEdit = nullptr;
+    for (QLineEdit* candidate : view()->viewport()->findChildren<QLineEdit*>()) {
+        if (candidate->isVisible())
+            lineEdit = candidate;
+    }
+    if (!lineEdit)
+        return false;
+    lineEdit->selectAll();
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    QTest::keyClicks(lineEdit, text);
+    QTest::keyClick(lineEdit, Qt::Key_Return);
+    return proxy()->index(row, column).data().toString() == text;
+}
+
+QToolButton* TstCmpClassEditor::familyButton(const QString& key) const
+{
+    for (QToolButton* button : mEditor->listFilter()->buttons()) {
+        if (ListFilterForFilterableTable::buttonKey(button->text()) == key)
+            return button;
+    }
+    return nullptr;
+}
+
+int TstCmpClassEditor::sourceRowsOfFamily(const QString& family) const
+{
+    QAbstractItemModel* source = view()->getSourceModel();
+    int rows = 0;
+    for (int row = 0; row < source->rowCount(); ++row)
+        rows += source->index(row, CmpClassManager::JedecColumn).data().toString().compare(family, Qt::CaseInsensitive) == 0;
+    return rows;
+}
+
+void TstCmpClassEditor::startUp()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    QCOMPARE(mEditor->getCurrentSupplier(), names.first());
+    QCOMPARE(mEditor->getCurrentType(), KVX4DataDef::ClassificationRules);
+    for (const QString& name : names)
+        QVERIFY2(mEditor->containCmpClassificationTableModel(name), qPrintable(name));
+    QCOMPARE(view()->model(), mEditor->getProxyTableModel(names.first()));
+    QCOMPARE(view()->getName(), QString("STANDARD"));
+    QCOMPARE(mEditor->getActiveTabName(), QString("STANDARD"));
+    QCOMPARE(proxy()->rowCount(), service()->getClassificationRuleSet(names.first())->getConditionCount());
+    QCOMPARE(proxy()->columnCount(), int(CmpClassManager::ColumnCount));
+
+    // The package-family strip on the JEDEC column, one button per family with a picture and a tip.
+    ListFilterForFilterableTable* strip = mEditor->listFilter();
+    QCOMPARE(strip->view(), view());
+    QCOMPARE(strip->column(), int(CmpClassManager::JedecColumn));
+    QStringList texts;
+    for (QToolButton* button : strip->buttons()) {
+        texts << button->text();
+        QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->text()));
+        // Enabled exactly when the family occurs in the table.
+        QCOMPARE(button->isEnabled(), sourceRowsOfFamily(ListFilterForFilterableTable::buttonKey(button->text())) > 0);
+    }
+    QCOMPARE(texts, kFamilies);
+    QVERIFY(familyButton("SO")->isEnabled());
+
+    // The form.
+    auto* info = mEditor->findChild<QLabel*>("rulesInfoLabel");
+    auto* test = mEditor->findChild<QPushButton*>("testButton");
+    auto* clear = mEditor->findChild<QToolButton*>("clearFilterToolButton");
+    QVERIFY(info && test && clear);
+    QCOMPARE(info->text(), QString());
+    QCOMPARE(test->text(), QString("Test"));
+    QCOMPARE(test->maximumSize(), QSize(84, 24));
+    QCOMPARE(clear->toolTip(), QString("Clear all filters"));
+    QCOMPARE(mEditor->windowTitle(), QString("Form"));
+    QCOMPARE(view()->toolTip(),
+             QString("Press arrow up/down to edit next row value, Tab to edit next cell value"));
+    QCOMPARE(view()->itemDelegate(), mEditor->delegate());
+    // Row numbers fit the row header.
+    QVERIFY(view()->verticalHeader()->width() >= 25);
+    QVERIFY(view()->verticalHeader()->width()
+            > view()->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(proxy()->rowCount())));
+    QCOMPARE(mEditor->countLabel()->text(),
+             QString("%1  rows (out of  %1)").arg(proxy()->rowCount()));
+    QCOMPARE(mEditor->unitsLabel()->text(), QString(" Units: Imperial    "));
+}
+
+void TstCmpClassEditor::startUpWithoutSuppliers()
+{
+    mEditor.reset();
+    QTemporaryDir empty;
+    QVERIFY(QDir().mkpath(empty.path() + "/suppliers"));
+    QCOMPARE(service()->setDataRoot(empty.path()), 0);
+    CmpClassEditor editor;
+    QCOMPARE(editor.getCurrentSupplier(), QString());
+    QVERIFY(!editor.getCurrentView()->model());
+    QVERIFY(editor.listFilter()->buttons().isEmpty());
+    QVERIFY(!editor.editorDataChanged());
+    QCOMPARE(editor.countLabel()->text(), QString());
+}
+
+void TstCmpClassEditor::supplierRequest_data()
+{
+    QTest::addColumn<int>("supplier");
+    QTest::newRow("second") << 1;
+    QTest::newRow("third") << 2;
+    QTest::newRow("first again") << 0;
+}
+
+void TstCmpClassEditor::supplierRequest()
+{
+    QFETCH(int, supplier);
+    const QString name = service()->getSupplierNames(1).value(supplier);
+    QVERIFY(!name.isEmpty());
+    // A family filter is on; the switch clears it.
+    familyButton("SO")->click();
+    QVERIFY(view()->isColumnFiltered(CmpClassManager::JedecColumn));
+
+    emit mHost->setSupplierRequest(name);
+    QCOMPARE(mEditor->getCurrentSupplier(), name);
+    QCOMPARE(view()->model(), mEditor->getProxyTableModel(name));
+    QCOMPARE(proxy()->rowCount(), service()->getClassificationRuleSet(name)->getConditionCount());
+    QVERIFY(!view()->isColumnFiltered(CmpClassManager::JedecColumn));
+    QVERIFY(!familyButton("SO")->isChecked());
+    QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(proxy()->rowCount()));
+}
+
+void TstCmpClassEditor::supplierSwitchKeepsEdits()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    const QByteArray before = storedFile(names[0]);
+    QSignalSpy applied(mEditor.get(), SIGNAL(editCompleted(QString)));
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZEDIT-1"));
+
+    emit mHost->setSupplierRequest(names[1]);
+    QVERIFY(mEditor->dataHasChanged(names[0]));
+    QVERIFY(!mEditor->dataHasChanged(names[1]));
+    emit mHost->setSupplierRequest(names[0]);
+    QCOMPARE(proxy()->index(0, CmpClassManager::PackageTypeColumn).data().toString(), QString("ZZEDIT-1"));
+    // Switching applied and stored nothing.
+    QCOMPARE(applied.count(), 0);
+    QCOMPARE(storedFile(names[0]), before);
+}
+
+void TstCmpClassEditor::otherSupplierModelKeepsView()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    mEditor->deleteSupplier(names[2]);
+    QVERIFY(!mEditor->containCmpClassificationTableModel(names[2]));
+    QVERIFY(!mEditor->getProxyTableModel(names[2]));
+    QAbstractItemModel* shown = proxy();
+
+    // Without a model the supplier has no edits, and asking builds none.
+    QVERIFY(!mEditor->dataHasChanged(names[2]));
+    QVERIFY(!mEditor->containCmpClassificationTableModel(names[2]));
+    // Asking for its model builds it without taking the view away.
+    RuleTableModel* model = mEditor->getTableModel(names[2], KVX4DataDef::ClassificationRules);
+    QVERIFY(model);
+    QVERIFY(mEditor->containCmpClassificationTableModel(names[2]));
+    QCOMPARE(mEditor->getCurrentSupplier(), names[0]);
+    QCOMPARE(proxy(), shown);
+    QCOMPARE(model->rowCount(), service()->getClassificationRuleSet(names[2])->getConditionCount());
+    QVERIFY(!mEditor->dataHasChanged(names[2]));
+}
+
+void TstCmpClassEditor::familyFilter_data()
+{
+    QTest::addColumn<QStringList>("families");
+    QTest::newRow("small outline") << QStringList{"SO"};
+    QTest::newRow("two families") << QStringList{"SO", "GA"};
+}
+
+void TstCmpClassEditor::familyFilter()
+{
+    QFETCH(QStringList, families);
+    const int all = proxy()->rowCount();
+    int expected = 0;
+    for (const QString& family : families) {
+        QToolButton* button = familyButton(family);
+        QVERIFY2(button && button->isEnabled(), qPrintable(family));
+        expected += sourceRowsOfFamily(family);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(expected > 0);
+    QCOMPARE(proxy()->rowCount(), expected);
+    for (int row = 0; row < proxy()->rowCount(); ++row) {
+        const QString family = proxy()->index(row, CmpClassManager::JedecColumn).data().toString().toUpper();
+        QVERIFY2(families.contains(family), qPrintable(family));
+    }
+    QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %2)").arg(expected).arg(all));
+
+    // The clear-filter button gives every row back and unchecks the strip.
+    QTest::mouseClick(mEditor->findChild<QToolButton*>("clearFilterToolButton"), Qt::LeftButton);
+    QCOMPARE(proxy()->rowCount(), all);
+    for (QToolButton* button : mEditor->listFilter()->buttons())
+        QVERIFY2(!button->isChecked(), qPrintable(button->text()));
+    QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(all));
+}
+
+void TstCmpClassEditor::familyButtonFollowsHeader()
+{
+    // The header's filter box of the JEDEC column picks "ga".
+    view()->filterChanged(CmpClassManager::JedecColumn, {"ga"});
+    QVERIFY(familyButton("GA")->isChecked());
+    QVERIFY(!familyButton("SO")->isChecked());
+    QCOMPARE(proxy()->rowCount(), sourceRowsOfFamily("ga"));
+
+    // A filter on another column that leaves only small-outline rows disables the other families,
+    // once the view has applied it.
+    QAbstractItemModel* source = view()->getSourceModel();
+    int soRow = -1;
+    for (int row = 0; row < source->rowCount() && soRow < 0; ++row) {
+        if (source->index(row, CmpClassManager::JedecColumn).data().toString() == "so")
+            soRow = row;
+    }
+    QVERIFY(soRow >= 0);
+    const QString alias = source->index(soRow, CmpClassManager::PackageTypeColumn).data().toString();
+    mEditor->clearAllFilters();
+    view()->filterChanged(CmpClassManager::PackageTypeColumn, {alias});
+    QTRY_VERIFY(!familyButton("GA")->isEnabled());
+    QVERIFY(familyButton("SO")->isEnabled());
+}
+
+void TstCmpClassEditor::editAndPageChange_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("own page") << int(CmpClassEditor::OwnPageIndex) << false;
+    QTest::newRow("design page") << 0 << true;
+    QTest::newRow("dprs page") << 5 << true;
+}
+
+void TstCmpClassEditor::editAndPageChange()
+{
+    QFETCH(int, page);
+    QFETCH(bool, applied);
+    const QString supplier = mEditor->getCurrentSupplier();
+    QSignalSpy changed(mEditor.get(), SIGNAL(dataChangedRequest(QString, bool)));
+    QSignalSpy completed(mEditor.get(), SIGNAL(editCompleted(QString)));
+    QVERIFY(!storedFile(supplier).contains("ZZPAGE-7"));
+
+    QVERIFY(typeIntoCell(1, CmpClassManager::PackageTypeColumn, "ZZPAGE-7"));
+    // The entry hint went with the cell editor.
+    QCOMPARE(mEditor->findChild<QLabel*>("rulesInfoLabel")->text(), QString());
+    QVERIFY(mEditor->dataHasChanged(supplier));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().value(0).toString(), service()->getActiveSupplierName());
+    QCOMPARE(changed.last().value(1).toBool(), true);
+
+    mEditor->focusLost(page);
+    QCOMPARE(completed.count(), applied ? 1 : 0);
+    if (applied)
+        QCOMPARE(completed.first().value(0).toString(), supplier);
+    QCOMPARE(storedFile(supplier).contains("ZZPAGE-7"), applied);
+    QCOMPARE(proxy()->index(1, CmpClassManager::PackageTypeColumn).data().toString(), QString("ZZPAGE-7"));
+}
+
+void TstCmpClassEditor::entryHint()
+{
+    auto* info = mEditor->findChild<QLabel*>("rulesInfoLabel");
+    const QModelIndex index = proxy()->index(0, CmpClassManager::EdaNameColumn);
+    view()->setCurrentIndex(index);
+    view()->edit(index);
+    QCOMPARE(info->text(), QString("Enter text up to 255 symbols long"));
+    QLineEdit* lineEdit = nullptr;
+    for (QLineEdit* candidate : view()->viewport()->findChildren<QLineEdit*>()) {
+        if (candidate->isVisible())
+            lineEdit = candidate;
+    }
+    QVERIFY(lineEdit);
+    QTest::keyClicks(lineEdit, "X");
+    QTest::keyClick(lineEdit, Qt::Key_Return);
+    // The committed value clears the hint.
+    QCOMPARE(info->text(), QString());
+}
+
+void TstCmpClassEditor::saveRequest()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    const QByteArray untouched = storedFile(names[1]);
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZSAVE-2"));
+
+    // A supplier without edits is not written.
+    emit mHost->saveSupplierRequest(names[1]);
+    QCOMPARE(storedFile(names[1]), untouched);
+
+    emit mHost->saveSupplierRequest(names[0]);
+    QVERIFY(storedFile(names[0]).contains("ZZSAVE-2"));
+    QVERIFY(!mEditor->dataHasChanged(names[0]));
+    QVERIFY(!mEditor->editorDataChanged());
+    QVERIFY(!service()->hasPendingData(names[0]));
+}
+
+void TstCmpClassEditor::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("stillChanged");
+    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << true;
+}
+
+void TstCmpClassEditor::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, stored);
+    QFETCH(bool, stillChanged);
+    const QString supplier = mEditor->getCurrentSupplier();
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZCLOSE-3"));
+    QSignalSpy completed(mEditor.get(), SIGNAL(editCompleted(QString)));
+
+    BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+    mEditor->close();
+    QCOMPARE(answerer.texts, QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
+    QCOMPARE(answerer.titles, QStringList{"Trelliset"});
+    QCOMPARE(!mEditor->isVisible(), closed);
+    QCOMPARE(storedFile(supplier).contains("ZZCLOSE-3"), stored);
+    QCOMPARE(completed.count(), stored ? 1 : 0);
+    QCOMPARE(mEditor->editorDataChanged(), stillChanged);
+}
+
+void TstCmpClassEditor::closeAsksOnceForTwoSuppliers()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZTWO-A"));
+    emit mHost->setSupplierRequest(names[1]);
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZTWO-B"));
+
+    BoxAnswerer answerer(QMessageBox::Apply);
+    mEditor->close();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(!mEditor->isVisible());
+    QVERIFY(storedFile(names[0]).contains("ZZTWO-A"));
+    QVERIFY(storedFile(names[1]).contains("ZZTWO-B"));
+    QVERIFY(!mEditor->editorDataChanged());
+}
+
+void TstCmpClassEditor::discardReallyDiscards()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    const QString original = proxy()->index(0, CmpClassManager::PackageTypeColumn).data().toString();
+    const QByteArray before0 = storedFile(names[0]);
+    const QByteArray before1 = storedFile(names[1]);
+    // Edits in the supplier on show and in one that is not.
+    emit mHost->setSupplierRequest(names[1]);
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZGONE-B"));
+    emit mHost->setSupplierRequest(names[0]);
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZGONE-A"));
+
+    BoxAnswerer answerer(QMessageBox::Discard);
+    mEditor->close();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(!mEditor->editorDataChanged());
+    // The table on show is the stored one again, and nothing discarded is ever stored.
+    QCOMPARE(mEditor->getCurrentSupplier(), names[0]);
+    QCOMPARE(proxy()->index(0, CmpClassManager::PackageTypeColumn).data().toString(), original);
+    mEditor->focusLost(0);
+    mEditor->applyEditorData();
+    emit mHost->saveSupplierRequest(names[0]);
+    emit mHost->saveSupplierRequest(names[1]);
+    QCOMPARE(storedFile(names[0]), before0);
+    QCOMPARE(storedFile(names[1]), before1);
+    emit mHost->setSupplierRequest(names[1]);
+    QVERIFY(proxy()->index(0, CmpClassManager::PackageTypeColumn).data().toString() != "ZZGONE-B");
+}
+
+void TstCmpClassEditor::unitsSwitch()
+{
+    // A Thickness cell holding one number (with its operator), in mil.
+    static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
+    int row = -1;
+    QString milText;
+    for (int candidate = 0; candidate < proxy()->rowCount() && row < 0; ++candidate) {
+        milText = proxy()->index(candidate, CmpClassManager::ThicknessColumn).data().toString();
+        int numbers = 0;
+        for (auto it = number.globalMatch(milText); it.hasNext(); it.next())
+            ++numbers;
+        if (numbers == 1)
+            row = candidate;
+    }
+    QVERIFY(row >= 0);
+    const double mil = number.match(milText).captured().toDouble();
+    QVERIFY(mil > 0);
+    QSignalSpy cellsChanged(proxy(), &QAbstractItemModel::dataChanged);
+
+    emit mHost->unitsChanged(GEN_UNITS_METRIC);
+    QCOMPARE(int(mEditor->getUnits()), 1);
+    QVERIFY(!cellsChanged.isEmpty());
+    const QString mmText = proxy()->index(row, CmpClassManager::ThicknessColumn).data().toString();
+    const double mm = number.match(mmText).captured().toDouble();
+    QVERIFY2(qAbs(mm - mil * 0.0254) < 0.01, qPrintable(milText + " shown as " + mmText));
+    QCOMPARE(QString(mmText).remove(number), QString(milText).remove(number).replace("mil", "mm"));
+    QCOMPARE(mEditor->unitsLabel()->text(), QString(" Units: Metric    "));
+
+    // Any other value than 0 is metric too; 0 gives mil back.
+    emit mHost->unitsChanged(static_cast<gen_units_enum>(2));
+    QCOMPARE(int(mEditor->getUnits()), 1);
+    emit mHost->unitsChanged(GEN_UNITS_IMPERIAL);
+    QCOMPARE(int(mEditor->getUnits()), 0);
+    QCOMPARE(proxy()->index(row, CmpClassManager::ThicknessColumn).data().toString(), milText);
+    QCOMPARE(mEditor->unitsLabel()->text(), QString(" Units: Imperial    "));
+}
+
+void TstCmpClassEditor::testStart()
+{
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QCOMPARE(service()->lastTestKind(), KVX4DataDef::ClassificationRules);
+    const QList<KVX4DataDef::TestResult> results = service()->lastTestResults();
+    QVERIFY(!results.isEmpty());
+    int matched = 0;
+    for (const KVX4DataDef::TestResult& result : results)
+        matched += !result.condition.isEmpty();
+    QVERIFY(matched > 0);
+}
+
+void TstCmpClassEditor::testAppliesEditsFirst()
+{
+    const QString supplier = service()->getActiveSupplierName();
+    QCOMPARE(mEditor->getCurrentSupplier(), supplier);
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QString condition;
+    for (const KVX4DataDef::TestResult& result : service()->lastTestResults()) {
+        if (!result.condition.isEmpty()) {
+            condition = result.condition;
+            break;
+        }
+    }
+    QVERIFY(!condition.isEmpty());
+    // The row of that condition gets a new package type, not applied yet.
+    int row = -1;
+    for (int candidate = 0; candidate < proxy()->rowCount() && row < 0; ++candidate) {
+        const auto* rowCondition = static_cast<const BrimelGenerics::Condition*>(
+            proxy()->index(candidate, 0).data(RuleTableModel::ConditionRole).value<void*>());
+        if (rowCondition && rowCondition->getName() == condition)
+            row = candidate;
+    }
+    QVERIFY(row >= 0);
+    QVERIFY(typeIntoCell(row, CmpClassManager::PackageTypeColumn, "ZZTEST-9"));
+    QSignalSpy completed(mEditor.get(), SIGNAL(editCompleted(QString)));
+
+    QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QVERIFY(!completed.isEmpty());
+    QVERIFY(!mEditor->editorDataChanged());
+    QVERIFY(storedFile(supplier).contains("ZZTEST-9"));
+    bool seen = false;
+    for (const KVX4DataDef::TestResult& result : service()->lastTestResults()) {
+        if (result.condition != condition)
+            continue;
+        for (const auto& value : result.ruleValues)
+            seen = seen || (value.first == "Alias" && value.second == "ZZTEST-9");
+    }
+    QVERIFY(seen);
+}
+
+void TstCmpClassEditor::testFailureShowsStatus()
+{
+    // The fixture root has no design to run against.
+    mEditor.reset();
+    mRoot.reset();
+    FixtureRoot fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(service()->getTestArgument(QString()).isEmpty());
+    CmpClassEditor editor;
+    QCOMPARE(editor.getCurrentSupplier(), QString(kAlpha));
+    Capture capture;
+    QTest::mouseClick(editor.findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QCOMPARE(capture.boxes().size(), 1);
+    QVERIFY2(capture.boxes().first().contains(QString::number(KVX4DataDef::StatusUnknownDesign)),
+             qPrintable(capture.boxes().first()));
+    QVERIFY(capture.logged("kvx4_ruletablewidgets"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TstCmpClassEditor::layoutAt1280x800()
+{
+    // With the host's icons registered, as a host provides them.
+    QCOMPARE(mEditor->size(), QSize(1280, 800));
+    auto* test = mEditor->findChild<QPushButton*>("testButton");
+    auto* clear = mEditor->findChild<QToolButton*>("clearFilterToolButton");
+    QVERIFY(!test->icon().isNull());
+    QVERIFY(!clear->icon().isNull());
+    ListFilterForFilterableTable* strip = mEditor->listFilter();
+    QCOMPARE(strip->height(), 100);
+    // Every family button lies inside the strip's view, side by side.
+    const QRect stripArea = strip->listWidget()->viewport()->rect();
+    int lastRight = -1;
+    for (QToolButton* button : strip->buttons()) {
+        const QRect area(button->mapTo(strip->listWidget()->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(area.top() >= 0 && area.bottom() <= stripArea.bottom(), qPrintable(button->text()));
+        QVERIFY2(area.left() > lastRight, qPrintable(button->text()));
+        lastRight = area.right();
+    }
+    // The table takes the rest of the height; labels and buttons keep their place above and below.
+    QVERIFY(view()->height() > 800 - 100 - 2 * 24 - 60);
+    QVERIFY(view()->geometry().top() >= strip->geometry().bottom());
+    QVERIFY(mEditor->countLabel()->geometry().top() >= view()->geometry().bottom());
+    QVERIFY(mEditor->countLabel()->isVisible());
+    QVERIFY(test->geometry().bottom() < strip->geometry().top());
+
+    QVERIFY(mEditor->grab().save("/tmp/cmpclass_editor.png"));
+    familyButton("SO")->click();
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "SOIC-8N"));
+    QVERIFY(mEditor->grab().save("/tmp/cmpclass_editor_filtered.png"));
+}
+
+QTEST_MAIN(TstCmpClassEditor)
+#include "tst_cmpclass_editor.moc"
