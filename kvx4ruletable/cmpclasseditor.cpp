@@ -370,8 +370,6 @@ void CmpClassEditor::renameSupplierInEditors(const QString& oldName, const QStri
             delete replacedModel;
         }
         mTableModelMap.insert(newName, proxy);
-        if (mCurrentSupplier == oldName)
-            mCurrentSupplier = newName;
     });
 }
 

@@ -120,6 +120,8 @@ void ListFilterForFilterableTable::loadFilterItems(RuleTableView* view, int colu
         listItem->setSizeHint(button->size());
         ui->filterItemsListWidget->addItem(listItem);
         ui->filterItemsListWidget->setItemWidget(listItem, button);
+        // The labels take the strip's small font, whatever font the host gives tool buttons.
+        button->setFont(ui->filterItemsListWidget->font());
         connect(button, SIGNAL(released()), this, SLOT(onToolbutton_released()));
     }
     setAllUnchecked();
@@ -211,7 +213,7 @@ void ListFilterForFilterableTable::onFilterableEntity_filterClearedNotification(
 void ListFilterForFilterableTable::deferAvailabilityUpdate()
 {
     // The timer reaches the event loop, so the update runs in the error handler of its own.
-    enableDisableItems();
+    QTimer::singleShot(kAvailabilityDelayMs, this, [this] { runInErrorHandler([this] { enableDisableItems(); }); });
 }
 
 void ListFilterForFilterableTable::enableDisableItems()

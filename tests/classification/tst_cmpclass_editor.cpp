@@ -106,6 +106,9 @@ private slots:
     void supplierRequest();
     void supplierSwitchKeepsEdits();
     void otherSupplierModelKeepsView();
+    void renameAndMoveSupplier();
+    void ruleFilter_data();
+    void ruleFilter();
     void familyFilter_data();
     void familyFilter();
     void familyButtonFollowsHeader();
@@ -335,6 +338,58 @@ void TstCmpClassEditor::otherSupplierModelKeepsView()
     QCOMPARE(proxy(), shown);
     QCOMPARE(model->rowCount(), service()->getClassificationRuleSet(names[2])->getConditionCount());
     QVERIFY(!mEditor->dataHasChanged(names[2]));
+}
+
+void TstCmpClassEditor::renameAndMoveSupplier()
+{
+    const QStringList names = service()->getSupplierNames(1);
+    const int rows = service()->getClassificationRuleSet(names[2])->getConditionCount();
+    mEditor->deleteSupplier(names[2]);
+
+    // A supplier without a model gets one under its old name, which then moves to the new name.
+    mEditor->renameSupplierInEditors(names[2], "Renamed");
+    QVERIFY(!mEditor->containCmpClassificationTableModel(names[2]));
+    QVERIFY(mEditor->containCmpClassificationTableModel("Renamed"));
+    QCOMPARE(mEditor->getProxyTableModel("Renamed")->rowCount(), rows);
+
+    // updateSupplier moves nothing onto a name that has a model, and moves a model to a free name.
+    RuleTableSortFilterProxyModel* first = mEditor->getProxyTableModel(names[0]);
+    RuleTableSortFilterProxyModel* second = mEditor->getProxyTableModel(names[1]);
+    mEditor->updateSupplier(names[0], names[1]);
+    QCOMPARE(mEditor->getProxyTableModel(names[0]), first);
+    QCOMPARE(mEditor->getProxyTableModel(names[1]), second);
+    mEditor->updateSupplier("Renamed", "Moved");
+    QVERIFY(!mEditor->containCmpClassificationTableModel("Renamed"));
+    QCOMPARE(mEditor->getProxyTableModel("Moved")->rowCount(), rows);
+}
+
+void TstCmpClassEditor::ruleFilter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one pattern") << "SOIC*";
+    QTest::newRow("two patterns") << "SOIC*, TANT*";
+}
+
+void TstCmpClassEditor::ruleFilter()
+{
+    QFETCH(QString, text);
+    const int all = proxy()->rowCount();
+    // The condition names the patterns accept.
+    BrimelGenerics::StringListFilter patterns(text);
+    int accepted = 0;
+    for (const QString& name : service()->getClassificationRuleSet(mEditor->getCurrentSupplier())->conditionNames())
+        accepted += patterns.accepts(QStringList{name});
+    QVERIFY(accepted > 0 && accepted < all);
+
+    mEditor->setFilter(text);
+    QCOMPARE(proxy()->rowCount(), accepted);
+    for (int row = 0; row < proxy()->rowCount(); ++row) {
+        const auto* condition = static_cast<const BrimelGenerics::Condition*>(
+            proxy()->index(row, 0).data(RuleTableModel::ConditionRole).value<void*>());
+        QVERIFY(condition && patterns.accepts(QStringList{condition->getName()}));
+    }
+    mEditor->setFilter(QString());
+    QCOMPARE(proxy()->rowCount(), all);
 }
 
 void TstCmpClassEditor::familyFilter_data()
