@@ -91,22 +91,7 @@ void CmpClassManager::setTermStringValue(const QModelIndex& index, const QString
         return;
     }
     // The base-type term behind the "JEDEC" cells, edited the way the base edits a column's term.
-    const ConditionPtr condition = checkedRowCondition(index);
-    if (value.isEmpty()) {
-        condition->removeTerm(kBaseType);
-        return;
-    }
-    if (Term* term = condition->getTerm(kBaseType)) {
-        condition->dataChanged(true);
-        term->setChanged(true);
-        term->setStringValue(value);
-        return;
-    }
-    Term term(kBaseType, value, QStringLiteral("EQ"), mRuleSet->getTermDefaultByName(kBaseType),
-              BrimelGenerics::TermList);
-    term.setChanged(true);
-    term.setStringValue(value);
-    condition->addTerm(term);
+    storeTermStringValue(*checkedRowCondition(index), kBaseType, value, mRuleSet->getTermDefaultByName(kBaseType));
 }
 
 QString CmpClassManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)

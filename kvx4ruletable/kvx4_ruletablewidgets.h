@@ -11,3 +11,4 @@
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
+#include "cmpclasseditor.h"

@@ -157,6 +157,10 @@ protected:
     void leadRuleConditionsChanged();
     // The row's condition; fails the internal checks for a row out of range or a null condition.
     ConditionPtr checkedRowCondition(const QModelIndex& index);
+    // Sets (marking the condition changed), creates (list type, operator "EQ") or, for an empty value,
+    // removes the condition's term of that name.
+    void storeTermStringValue(Condition& condition, const QString& termName, const QString& value,
+                              const QString& defaultValue);
     // (column name, term value text) of every term column of a row.
     RowValuePairs rowValuePairs(int row);
 

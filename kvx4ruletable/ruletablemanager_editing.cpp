@@ -58,22 +58,27 @@ void RuleTableManager::setTermStringValue(const QModelIndex& index, const QStrin
 {
     runInErrorHandler([&] {
         const ConditionPtr condition = checkedRowCondition(index);
-        const QString column = getColumnName(index);
-        if (value.isEmpty()) {
-            condition->removeTerm(column);
-            return;
-        }
-        if (Term* term = condition->getTerm(column)) {
-            condition->dataChanged(true);
-            term->setChanged(true);
-            term->setStringValue(value);
-            return;
-        }
-        Term term(column, value, QStringLiteral("EQ"), getTermDefault(index), BrimelGenerics::TermList);
-        term.setChanged(true);
-        term.setStringValue(value);
-        condition->addTerm(term);
+        storeTermStringValue(*condition, getColumnName(index), value, getTermDefault(index));
     });
+}
+
+void RuleTableManager::storeTermStringValue(Condition& condition, const QString& termName, const QString& value,
+                                            const QString& defaultValue)
+{
+    if (value.isEmpty()) {
+        condition.removeTerm(termName);
+        return;
+    }
+    if (Term* term = condition.getTerm(termName)) {
+        condition.dataChanged(true);
+        term->setChanged(true);
+        term->setStringValue(value);
+        return;
+    }
+    Term term(termName, value, QStringLiteral("EQ"), defaultValue, BrimelGenerics::TermList);
+    term.setChanged(true);
+    term.setStringValue(value);
+    condition.addTerm(term);
 }
 
 void RuleTableManager::setOpCode(const QModelIndex& index, const OpCode& opCode)
