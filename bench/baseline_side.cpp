@@ -63,7 +63,7 @@ QString termText(const QJsonObject& term)
     if (type != 2 && type != 3)
         return value;
     QStringList numbers;
-    for (const QString& part : value.split(QLatin1Char(','))) {
+    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString trimmed = part.trimmed();
         if (trimmed == QLatin1String("MININT") || trimmed == QLatin1String("MAXINT"))
             numbers << trimmed;
@@ -83,7 +83,7 @@ QString termText(const QJsonObject& term)
         return QStringLiteral("%1%2, %3%4 ").arg(symbol.at(0)).arg(numbers.at(0), numbers.at(1)).arg(symbol.at(1))
             + unit;
     }
-    if (!symbol.isEmpty())
+    if (!symbol.isEmpty() && !numbers.isEmpty())
         return symbol + QLatin1Char(' ') + numbers.join(QStringLiteral("; ")) + unit;
     return numbers.join(QStringLiteral("; ")) + unit;
 }
@@ -243,13 +243,13 @@ void BaselineSide::filter(const QString& column, const QString& text)
     paintNow(mView->viewport());
 }
 
-void BaselineSide::edit(int iteration)
+void BaselineSide::edit()
 {
     const int row = mProxy->rowCount() / 2;
     const QModelIndex length = mProxy->index(row, columnOf(QStringLiteral("Length")));
     const QModelIndex symmetrical = mProxy->index(row, columnOf(QStringLiteral("SYMMETRICAL")));
     const QString condition = mConditionNames.value(mProxy->mapToSource(length).row());
-    const bool odd = iteration % 2;
+    const bool odd = (mEdits++) % 2;
     const QString value = odd ? QStringLiteral("0.15,0.25") : QStringLiteral("0.1,0.2");
     QJsonObject term{{"name", "Length"}, {"type", 3}, {"op", "CC"}, {"value", value}};
     mProxy->setData(length, termText(term), Qt::EditRole);

@@ -28,12 +28,11 @@ public:
     void rows() override;
     void sort(const QString& column, int order) override;
     void filter(const QString& column, const QString& text) override;
-    void edit(int iteration) override;
+    void edit() override;
     void save() override;
     int shownRows() const override;
 
-    // The display text of a cell of the standard model (source rows), for comparing with our side.
-    QString cellText(int row, int column) const;
+    QString cellText(int row, int column) const override;
 
 private:
     void fitColumns();
@@ -45,6 +44,7 @@ private:
     QStringList mConditionNames; // per source row
     // Edited raw values not yet written: (condition, term or rule name) -> value text.
     QHash<QPair<QString, QString>, QString> mPending;
+    int mEdits = 0;
     QWidget* mWindow = nullptr;
     QTableView* mView = nullptr;
     QStandardItemModel* mModel = nullptr;

@@ -25,12 +25,14 @@ public:
     // The column filtered to one text, painted; an empty text clears it.
     virtual void filter(const QString& column, const QString& text) = 0;
     // One term cell ("Length") and one rule cell ("SYMMETRICAL") of the middle row committed; the
-    // values alternate with the iteration so that every commit is a change.
-    virtual void edit(int iteration) = 0;
+    // values alternate from one call to the next, so that every commit is a change.
+    virtual void edit() = 0;
     // The edits written to the file on disk.
     virtual void save() = 0;
     // Rows shown now.
     virtual int shownRows() const = 0;
+    // The display text of a cell by source row and column (in classificationColumns() order).
+    virtual QString cellText(int row, int column) const = 0;
 };
 
 } // namespace KVX4Bench

@@ -106,9 +106,9 @@ Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSe
         });
     }
     if (op == QLatin1String("edit"))
-        return measure(repeat, nullptr, [&](int i) { side.edit(i); });
+        return measure(repeat, nullptr, [&](int) { side.edit(); });
     if (op == QLatin1String("save"))
-        return measure(repeat, [&](int i) { side.edit(i + 1); }, [&](int) { side.save(); });
+        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
     return Stats();
 }
 
@@ -126,6 +126,13 @@ int memoryProbe(const QString& sideName, const QString& root, const QString& war
     releaseFreeHeap();
     const qint64 before = residentKiB();
     side->open(dataSet);
+    // Every cell shown once, as sorting by every column or scrolling through would: what a side keeps
+    // per cell is counted too.
+    const int columns = classificationColumns().size();
+    for (int row = 0; row < side->shownRows(); ++row) {
+        for (int column = 0; column < columns; ++column)
+            side->cellText(row, column);
+    }
     paintNow(nullptr);
     const qint64 after = residentKiB();
     std::printf("memory-kib %lld %d\n", static_cast<long long>(after - before), side->shownRows());
@@ -155,6 +162,37 @@ Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QStri
         }
     }
     return statsOf(values);
+}
+
+// Both sides should show the same texts: a sample of cells is compared once per size.
+void compareTexts(BenchSide& ours, BenchSide& baseline, const DataSet& dataSet)
+{
+    if (!ours.isOpen())
+        ours.open(dataSet);
+    if (!baseline.isOpen())
+        baseline.open(dataSet);
+    const int columns = classificationColumns().size();
+    const int step = qMax(1, dataSet.rows / 200);
+    int cells = 0;
+    int differ = 0;
+    QString example;
+    for (int row = 0; row < dataSet.rows; row += step) {
+        for (int column = 0; column < columns; ++column) {
+            ++cells;
+            const QString a = ours.cellText(row, column);
+            const QString b = baseline.cellText(row, column);
+            if (a.trimmed() != b.trimmed()) {
+                ++differ;
+                if (example.isEmpty())
+                    example = QStringLiteral("row %1 \"%2\": ours \"%3\", baseline \"%4\"")
+                                  .arg(row)
+                                  .arg(classificationColumns().at(column), a, b);
+            }
+        }
+    }
+    if (differ > 0)
+        std::fprintf(stderr, "kvx4-bench: %d of %d sampled cells show other texts on the two sides, e.g. %s\n", differ,
+                     cells, qPrintable(example));
 }
 
 QString number(double value)
@@ -358,6 +396,8 @@ int main(int argc, char* argv[])
         DataSet dataSet;
         if (!generateDataSet(scratch.path() + QStringLiteral("/rows%1").arg(rows), rows, dataSet))
             return 2;
+        if (ours && baseline)
+            compareTexts(*ours, *baseline, dataSet);
         for (const QString& op : operations) {
             Result result;
             result.op = op;

@@ -77,18 +77,16 @@ public:
         paintNow(view()->viewport());
     }
 
-    void edit(int iteration) override
+    void edit() override
     {
         RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel(mDataSet.supplier);
         const int row = proxy->rowCount() / 2;
-        const bool odd = iteration % 2;
+        const bool odd = (mEdits++) % 2;
         const QModelIndex length = proxy->index(row, columnOf(QStringLiteral("Length")));
         proxy->setTermDataAt(length, odd ? QStringLiteral("0.15,0.25") : QStringLiteral("0.1,0.2"), BrimelGenerics::CC,
                              Qt::EditRole);
-        view()->onModelDataChanged(length);
         const QModelIndex symmetrical = proxy->index(row, columnOf(QStringLiteral("SYMMETRICAL")));
         proxy->setStringDataAt(symmetrical, odd ? QStringLiteral("No") : QStringLiteral("Yes"), Qt::EditRole);
-        view()->onModelDataChanged(symmetrical);
         paintNow(view()->viewport());
     }
 
@@ -102,6 +100,13 @@ public:
     {
         RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getProxyTableModel(mDataSet.supplier) : nullptr;
         return proxy ? proxy->rowCount() : 0;
+    }
+
+    QString cellText(int row, int column) const override
+    {
+        RuleTableModel* model = mEditor ? mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::ClassificationRules)
+                                        : nullptr;
+        return model ? model->data(model->index(row, column), Qt::DisplayRole).toString() : QString();
     }
 
 private:
@@ -118,6 +123,7 @@ private:
     DataSet mDataSet;
     CmpClassEditor* mEditor = nullptr;
     QTemporaryDir mEmptyRoot;
+    int mEdits = 0;
 };
 
 } // namespace

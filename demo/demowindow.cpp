@@ -356,6 +356,9 @@ void DemoWindow::onPageStack_currentChanged(int index)
         editor->focusLost(index);
     if (index == SettingsPageIndex)
         mSettingsPage->reload();
+    // The classification rows fit their wrapped texts once the table is on screen.
+    if (index == ClassificationPageIndex && mClassEditor)
+        emit mClassEditor->supplierSelected(mSelector->currentSupplier());
 }
 
 void DemoWindow::setUnits(gen_units_enum units)
@@ -396,6 +399,8 @@ void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
     mSupplierLabel->setText(tr("Supplier: %1").arg(supplier));
     updateEditorSubtitles();
     updateWindowTitle();
+    if (mClassEditor && mStack->currentIndex() == ClassificationPageIndex)
+        emit mClassEditor->supplierSelected(supplier);
 }
 
 void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)

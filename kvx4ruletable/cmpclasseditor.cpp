@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShowEvent>
 
 namespace KVX4RuleTable {
 
@@ -28,6 +29,9 @@ namespace {
 
 constexpr const char* kModule = Module::RuleTableWidgets;
 const QString kStandard = QStringLiteral("STANDARD");
+// Message keys of the editor's own texts.
+constexpr int kCountNumber = 1550;
+constexpr int kNoRulesNumber = 1552;
 
 KVX4DataDef::SingleToneManager* service()
 {
@@ -67,7 +71,7 @@ public:
         c.saveKind = KVX4DataDef::SaveClassification;
         c.module = kModule;
         c.questionNumber = 1656;
-        c.countNumber = 1550;
+        c.countNumber = kCountNumber;
         c.countAfterFilterLine = true;
         c.saveOnlyWhenChanged = true;
         c.unitsNeedView = true;
@@ -145,11 +149,11 @@ void CmpClassEditor::init(QWidget*)
     infoText(QString());
     setUnitText(EditorBehaviour::unitsName(mUnits));
 
-    initCmpClassTableModels(names);
-    setCountText();
-    // The list filter asks for the values of its column while it loads.
+    // The list filter asks for the values of its column while it loads (with the first table shown).
     connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
             SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
+    initCmpClassTableModels(names);
+    setCountText();
     setFilterForJEDEC();
 
     connect(this, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
@@ -179,6 +183,9 @@ void CmpClassEditor::setFilterForJEDEC()
                                QStringLiteral("xx-Other")};
     const QString suffixes = QStringLiteral("_body_leaded.jpg;_body_non-leaded.jpg");
 
+    // Set up once: by the first supplier shown that has a model.
+    if (ui->listFilterWidget->view())
+        return;
     RuleTableSortFilterProxyModel* proxy = getProxyTableModel(mCurrentSupplier);
     auto* model = proxy ? qobject_cast<RuleTableModel*>(proxy->getSourceModel()) : nullptr;
     const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
@@ -304,8 +311,10 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
         RuleTableView* tableView = ui->cmpClassTableView;
         KVX4_CHECK(kModule, tableView != NULL);
         mActiveTabName = tableView->getName();
-        if (!containCmpClassificationTableModel(supplier))
+        if (!containCmpClassificationTableModel(supplier)) {
+            showWithoutRules(tableView);
             return;
+        }
         {
             const UpdatesOff updatesOff(tableView);
             tableView->setModel(nullptr);
@@ -321,8 +330,76 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
         // At least 25 pixels, and wide enough for the largest row number.
         tableView->verticalHeader()->setFixedWidth(qMax(25, tableView->verticalHeader()->sizeHint().width()));
         updateFilterWidget(tableView);
+        const bool wasWithoutRules = mWithoutRules;
+        mWithoutRules = false;
         setCountText();
+        if (wasWithoutRules) {
+            infoText(QString());
+            // The families of this table, after the empty view turned every one off.
+            ui->listFilterWidget->enableDisableItems();
+        }
+        setFilterForJEDEC();
     });
+}
+
+void CmpClassEditor::showWithoutRules(RuleTableView* view)
+{
+    if (view->model()) {
+        const UpdatesOff updatesOff(view);
+        view->setModel(nullptr);
+    }
+    mWithoutRules = !mCurrentSupplier.isEmpty();
+    // No rows: no family to pick.
+    ui->listFilterWidget->enableDisableItems();
+    setCountText();
+    infoText(QString());
+}
+
+void CmpClassEditor::updateFilterWidget(RuleTableView* view)
+{
+    RuleTableEditor::updateFilterWidget(view);
+    limitColumnWidths(view);
+}
+
+int CmpClassEditor::maxColumnWidth() const
+{
+    return qMax(int(MinColumnWidthLimit), ui->cmpClassTableView->viewport()->width() / 3);
+}
+
+void CmpClassEditor::limitColumnWidths(RuleTableView* view)
+{
+    if (!view || view != ui->cmpClassTableView)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    const int count = header->count();
+    if (!mShown) {
+        mWidthsBeforeShow.resize(count);
+        for (int column = 0; column < count; ++column)
+            mWidthsBeforeShow[column] = header->sectionSize(column);
+    }
+    const int limit = maxColumnWidth();
+    for (int column = 0; column < count; ++column) {
+        if (header->sectionSize(column) > limit)
+            header->resizeSection(column, limit);
+    }
+}
+
+void CmpClassEditor::showEvent(QShowEvent* event)
+{
+    RuleTableEditor::showEvent(event);
+    if (mShown)
+        return;
+    mShown = true;
+    // Widths limited before the view had its size: limit them again by the width it has now.
+    QHeaderView* header = ui->cmpClassTableView->horizontalHeader();
+    const int count = qMin(header->count(), mWidthsBeforeShow.size());
+    const int limit = maxColumnWidth();
+    for (int column = 0; column < count; ++column) {
+        const int width = mWidthsBeforeShow.at(column);
+        if (width > header->sectionSize(column))
+            header->resizeSection(column, qMin(width, limit));
+    }
+    mWidthsBeforeShow.clear();
 }
 
 void CmpClassEditor::setModelData(const QString& supplier)
@@ -339,6 +416,7 @@ void CmpClassEditor::setModelData(const QString& supplier)
         }
         currentView->update();
         currentView->resizeColumnsToContents();
+        limitColumnWidths(currentView);
     });
 }
 
@@ -395,8 +473,8 @@ void CmpClassEditor::reloadTable(const QString& supplier)
     // A supplier whose edits were discarded gets its model back from the stored rule set.
     if (!containCmpClassificationTableModel(supplier) && service()->isSupplierDefined(supplier)) {
         mCurrentSupplier = supplier;
-        registerCmpModel(supplier);
-        return;
+        if (registerCmpModel(supplier))
+            return;
     }
     updateTable(supplier, false);
 }
@@ -460,6 +538,10 @@ void CmpClassEditor::applyAndReset(const QString& supplier, bool reset)
 
 void CmpClassEditor::setCountText()
 {
+    if (mWithoutRules) {
+        mCountLabel->setText(gen__nls_message(kModule, kCountNumber, "%1  rows (out of  %2)").arg(0).arg(0));
+        return;
+    }
     mBehaviour->setCountText();
 }
 
@@ -475,6 +557,14 @@ KVX4DataDef::RuleType CmpClassEditor::getCurrentType()
 
 void CmpClassEditor::infoText(const QString& text)
 {
+    // Without rules on show, the label keeps saying so.
+    if (text.isEmpty() && mWithoutRules) {
+        mBehaviour->infoText(gen__nls_message(kModule, kNoRulesNumber,
+                                              "The classification rules of supplier \"%1\" could not be loaded; "
+                                              "the log names the file and the position")
+                                 .arg(mCurrentSupplier));
+        return;
+    }
     mBehaviour->infoText(text);
 }
 

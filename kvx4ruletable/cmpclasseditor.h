@@ -7,10 +7,12 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 
 class QCloseEvent;
 class QLabel;
+class QShowEvent;
 class QTreeWidgetItem;
 class RuleTableView;
 
@@ -59,6 +61,13 @@ public:
     void updateTableForSupplier(const QString& supplier) override;
     RuleTableView* getCurrentView() override;
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
+    // The base's column fitting, then no column wider than maxColumnWidth().
+    void updateFilterWidget(RuleTableView* view) override;
+
+    // The widest a column gets when a table is loaded: a third of the view's width, at least
+    // MinColumnWidthLimit pixels. Wider texts wrap.
+    int maxColumnWidth() const;
+    static constexpr int MinColumnWidthLimit = 240;
 
     // The order of the virtual operations below is part of the exported interface.
     virtual void setModelData(const QString& supplier);
@@ -66,7 +75,8 @@ public:
     virtual bool containCmpClassificationTableModel(const QString& supplier);
     // Moves the old name's model to the new name when the new name has none.
     virtual void updateSupplier(const QString& oldName, const QString& newName);
-    // Shows the supplier's table in the view (nothing when it has no model).
+    // Shows the supplier's table in the view. A supplier without a model (its classification rules
+    // could not be loaded) leaves the view empty and says so in the information label.
     virtual void updateTable(const QString& supplier, bool reset);
     // A non-empty text filters the rows by condition name; an empty one shows all rows.
     virtual void setFilter(const QString& text);
@@ -116,6 +126,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void applyAndReset(const QString& supplier, bool reset) override;
 
 private:
@@ -143,6 +154,10 @@ private:
     void reloadTable(const QString& supplier);
     // Binds a new model to its supplier's table without showing it.
     void bindModel(RuleTableModel* model, const QString& supplier, bool reset);
+    // The view without rows for a supplier that has no model: no other supplier's table stays on show.
+    void showWithoutRules(RuleTableView* view);
+    // Narrows every column wider than maxColumnWidth() to it.
+    void limitColumnWidths(RuleTableView* view);
 
     void ErrorMessage(const QString& text) const;
     void ErrorMessage(const char* text) const;
@@ -157,6 +172,12 @@ private:
     QLabel* mUnitsLabel = nullptr;
     CmpClassItemDelegate* mDelegate = nullptr;
     std::unique_ptr<Behaviour> mBehaviour;
+    // The view is empty because the current supplier's rules could not be loaded.
+    bool mWithoutRules = false;
+    // Column widths before limitColumnWidths, kept while the editor has never been shown: its view's
+    // width means nothing until then, and the first show limits them again.
+    QVector<int> mWidthsBeforeShow;
+    bool mShown = false;
 };
 
 } // namespace KVX4RuleTable

@@ -55,8 +55,7 @@ void FilterProxyModel::filterableItemList(int column, QStringList& list) const
     QSet<QString> seen;
     const int rows = model->rowCount();
     for (int row = 0; row < rows; ++row) {
-        if (!passesColumnFilters(row, QModelIndex(), column)
-            || !QSortFilterProxyModel::filterAcceptsRow(row, QModelIndex()))
+        if (!passesColumnFilters(row, QModelIndex(), column) || !baseAcceptsRow(row, QModelIndex()))
             continue;
         const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
         const QString key = filterKey(text);
@@ -138,8 +137,39 @@ bool FilterProxyModel::passesColumnFilters(int sourceRow, const QModelIndex& sou
 
 bool FilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    return passesColumnFilters(sourceRow, sourceParent, -1)
-        && QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    return passesColumnFilters(sourceRow, sourceParent, -1) && baseAcceptsRow(sourceRow, sourceParent);
+}
+
+bool FilterProxyModel::baseAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    constexpr int kMaxAnswers = 64;
+    const QAbstractItemModel* model = sourceModel();
+    const int column = filterKeyColumn();
+    if (!model || column < 0)
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    // The expression is empty unless a QRegularExpression filter is the one in force (a QRegExp,
+    // wildcard or fixed-string filter is tested by the base every time).
+    const QRegularExpression regularExpression = filterRegularExpression();
+    if (regularExpression.pattern().isEmpty())
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    const QModelIndex index = model->index(sourceRow, column, sourceParent);
+    if (!index.isValid())
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (mBaseAnswers.role != filterRole() || mBaseAnswers.column != column
+        || !(mBaseAnswers.regularExpression == regularExpression)) {
+        mBaseAnswers.accepted.clear();
+        mBaseAnswers.role = filterRole();
+        mBaseAnswers.column = column;
+        mBaseAnswers.regularExpression = regularExpression;
+    }
+    const QString key = model->data(index, filterRole()).toString();
+    const auto known = mBaseAnswers.accepted.constFind(key);
+    if (known != mBaseAnswers.accepted.constEnd())
+        return known.value();
+    const bool accepted = QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (mBaseAnswers.accepted.size() < kMaxAnswers)
+        mBaseAnswers.accepted.insert(key, accepted);
+    return accepted;
 }
 
 bool FilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const

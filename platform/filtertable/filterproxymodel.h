@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -49,6 +51,20 @@ private:
     QString filterKey(const QString& text) const;
     void rebuildKeys();
     bool passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const;
+    // QSortFilterProxyModel's own row test, whose answer for a regular-expression filter on one key
+    // column depends only on the key text: remembered per text while the expression, role and column
+    // stay, so a filter role with few distinct texts runs the expression a few times rather than once
+    // per row.
+    bool baseAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
+
+    struct BaseFilterAnswers
+    {
+        QRegularExpression regularExpression;
+        int role = -1;
+        int column = -1;
+        QHash<QString, bool> accepted;
+    };
 
     QMap<int, ColumnFilter> mColumnFilters;
+    mutable BaseFilterAnswers mBaseAnswers;
 };

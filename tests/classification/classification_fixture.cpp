@@ -1,40 +1,18 @@
 #include "classification_fixture.h"
 
-#include <gen_services.h>
+#include <testfiles.h>
+
 #include <kvx4_datadef.h>
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace ClassificationFixture {
 
+using TestSupport::writeFile;
+
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-bool copyTree(const QString& from, const QString& to)
-{
-    bool ok = QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (ok && it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(from).relativeFilePath(file);
-        if (relative.startsWith(QLatin1String("generator/")))
-            continue;
-        const QString target = to + QLatin1Char('/') + relative;
-        ok = QDir().mkpath(QFileInfo(target).path()) && QFile::copy(file, target);
-    }
-    return ok;
-}
 
 KVX4DataDef::SingleToneManager* service()
 {
@@ -121,7 +99,7 @@ FixtureRoot::~FixtureRoot()
 
 BundledRoot::BundledRoot() : mPrevious(service()->getDataRoot())
 {
-    mValid = mDir.isValid() && copyTree(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mDir.path())
+    mValid = mDir.isValid() && TestSupport::copyDataRoot(TestSupport::bundledDataDir(), mDir.path())
         && service()->setDataRoot(mDir.path()) == 0;
 }
 
@@ -133,9 +111,8 @@ BundledRoot::~BundledRoot()
 // ---- editor
 
 ClassTestEditor::ClassTestEditor(QWidget* parent)
-    : RuleTableEditor(parent)
+    : SupplierTablesEditor(parent)
 {
-    mFilter = new RuleFilter();
     auto* layout = new QVBoxLayout(this);
     mInfoLabel = new QLabel(this);
     mView = new RuleTableView(this);
@@ -149,48 +126,16 @@ ClassTestEditor::ClassTestEditor(QWidget* parent)
     connect(mDelegate, SIGNAL(infoTextUpdate(QString)), mInfoLabel, SLOT(setText(QString)));
 }
 
-ClassTestEditor::~ClassTestEditor()
-{
-    mView->setModel(nullptr);
-    delete mFilter;
-}
+ClassTestEditor::~ClassTestEditor() = default;
 
 void ClassTestEditor::infoText(const QString& text)
 {
     mInfoLabel->setText(text);
 }
 
-bool ClassTestEditor::dataHasChanged(const QString& supplier)
-{
-    RuleTableModel* model = registerModel(supplier);
-    KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
-    return dataHasChangedImpl(model);
-}
-
 RuleTableModel* ClassTestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
 {
     return registerModel(supplier);
-}
-
-RuleTableSortFilterProxyModel* ClassTestEditor::getProxyTableModel(const QString& supplier)
-{
-    return mProxies.value(supplier, nullptr);
-}
-
-void ClassTestEditor::deleteSupplier(const QString& supplier)
-{
-    if (RuleTableSortFilterProxyModel* proxy = mProxies.take(supplier)) {
-        if (mView->model() == proxy)
-            mView->setModel(nullptr);
-        delete proxy->sourceModel();
-        delete proxy;
-    }
-}
-
-void ClassTestEditor::renameSupplierInEditors(const QString& oldName, const QString& newName)
-{
-    if (RuleTableSortFilterProxyModel* proxy = mProxies.take(oldName))
-        mProxies.insert(newName, proxy);
 }
 
 void ClassTestEditor::updateTableForSupplier(const QString& supplier)
@@ -253,42 +198,6 @@ QModelIndex ClassTestEditor::proxyIndex(int row, int column) const
     return p->mapFromSource(m->index(row, column));
 }
 
-// ---- capture
-
-Capture::Capture() : mSoundsAtStart(gen__err_sound_count())
-{
-    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
-    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
-}
-
-Capture::~Capture()
-{
-    gen__log_set_sink(nullptr);
-    PloxQMessageBox::setObserver(nullptr);
-}
-
-QStringList Capture::lines() const
-{
-    QStringList result;
-    for (const std::string& line : mLines)
-        result << QString::fromStdString(line);
-    return result;
-}
-
-int Capture::sounds() const
-{
-    return gen__err_sound_count() - mSoundsAtStart;
-}
-
-bool Capture::logged(const QString& text) const
-{
-    for (const std::string& line : mLines) {
-        if (QString::fromStdString(line).contains(text))
-            return true;
-    }
-    return false;
-}
-
 // ---- helpers
 
 QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc)
@@ -299,16 +208,6 @@ QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc)
             names << (rule ? rule->getName() : QString());
     }
     return names;
-}
-
-QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc)
-{
-    QStringList texts;
-    if (lrc) {
-        for (const auto& rule : lrc->getListOfRules())
-            texts << (rule ? rule->getName() + QLatin1Char('=') + rule->getStrValue() : QString());
-    }
-    return texts;
 }
 
 QString ruleValue(RuleTableManager& manager, int row, const QString& rule)

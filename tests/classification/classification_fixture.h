@@ -3,6 +3,10 @@
 // written into a temporary folder, or a copy of the bundled sample data), a minimal editor that shows
 // one supplier's classification table with the classification model and delegate, and log and
 // error-box capture.
+#include <capture.h>
+#include <testeditors.h>
+#include <testmanagers.h>
+
 #include <kvx4_componentclassificationwidgets.h>
 #include <rulefilter.h>
 #include <ruletableeditor.h>
@@ -11,11 +15,9 @@
 #include <ruletableview.h>
 
 #include <QLabel>
-#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QAbstractItemModelTester;
@@ -70,36 +72,22 @@ private:
     bool mValid = false;
 };
 
-// A units provider reporting fixed display units.
-class UnitsProvider : public BrimelGenerics::UnitsSensitiveEntity_Interface
-{
-public:
-    explicit UnitsProvider(int units = 0) : mValue(static_cast<BrimelGenerics::Units::UnitsEnum>(units)) {}
-    BrimelGenerics::Units::UnitsEnum getUnits() const override { return mValue; }
-    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mValue = units; }
-
-private:
-    BrimelGenerics::Units::UnitsEnum mValue;
-};
+// A units provider reporting fixed display units; log, error-box and error-sound capture.
+using TestSupport::Capture;
+using TestSupport::UnitsProvider;
 
 // The smallest editor around the classification table: one view showing the current supplier's proxy
 // over its CmpClassTableModel, the CmpClassItemDelegate, and an information label that also shows the
 // delegate's hint updates. Models are made on first request; every model and proxy gets a tester.
-class ClassTestEditor : public RuleTableEditor
+class ClassTestEditor : public TestSupport::SupplierTablesEditor
 {
     Q_OBJECT
 public:
     explicit ClassTestEditor(QWidget* parent = nullptr);
     ~ClassTestEditor() override;
 
-    QString getCurrentSupplier() override { return mCurrentSupplier; }
-    KVX4DataDef::RuleType getCurrentType() override { return KVX4DataDef::ClassificationRules; }
     void infoText(const QString& text) override;
-    bool dataHasChanged(const QString& supplier) override;
     RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
-    RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
-    void deleteSupplier(const QString& supplier) override;
-    void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
     void updateTableForSupplier(const QString& supplier) override;
     RuleTableView* getCurrentView() override { return mView; }
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mUnits = units; }
@@ -119,36 +107,17 @@ public slots:
     void focusLost(int) override {}
 
 private:
-    CmpClassTableModel* registerModel(const QString& supplier);
+    CmpClassTableModel* registerModel(const QString& supplier) override;
 
-    QMap<QString, RuleTableSortFilterProxyModel*> mProxies;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
-    RuleTableView* mView = nullptr;
     CmpClassItemDelegate* mDelegate = nullptr;
     QLabel* mInfoLabel = nullptr;
-};
-
-// Captures log lines, error boxes and the error sound while alive.
-class Capture
-{
-public:
-    Capture();
-    ~Capture();
-    QStringList lines() const;
-    QStringList boxes() const { return mBoxes; }
-    int sounds() const;
-    bool logged(const QString& text) const;
-
-private:
-    std::vector<std::string> mLines;
-    QStringList mBoxes;
-    int mSoundsAtStart;
 };
 
 // Names of the rules of a LeadRuleCondition, in list order.
 QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc);
 // "name=value" of every rule of a LeadRuleCondition, in list order.
-QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc);
+using TestSupport::ruleTexts;
 // The value of a rule of a row's LeadRuleCondition in "STANDARD"; a null text when there is none.
 QString ruleValue(RuleTableManager& manager, int row, const QString& rule);
 // The term of a row's condition; null when absent.

@@ -3,6 +3,8 @@
 // and applied or saved, the close question with its three answers, the display units and the Test.
 #include "classification_fixture.h"
 
+#include <testfiles.h>
+
 #include <cmpclasseditor.h>
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
@@ -125,6 +127,11 @@ private slots:
     void testAppliesEditsFirst();
     void testFailureShowsStatus();
     void layoutAt1280x800();
+    void supplierWithoutLoadableRules_data();
+    void supplierWithoutLoadableRules();
+    void columnWidthsLimited_data();
+    void columnWidthsLimited();
+    void rowsFitWrappedText();
 
 private:
     void makeEditor();
@@ -136,6 +143,8 @@ private:
     int sourceRowsOfFamily(const QString& family) const;
 
     std::unique_ptr<BundledRoot> mRoot;
+    // A data root of the test's own, the service's root until cleanup.
+    std::unique_ptr<QTemporaryDir> mOwnRoot;
     std::unique_ptr<Host> mHost;
     std::unique_ptr<CmpClassEditor> mEditor;
 };
@@ -171,6 +180,7 @@ void TstCmpClassEditor::cleanup()
     mEditor.reset();
     mHost.reset();
     mRoot.reset();
+    mOwnRoot.reset();
 }
 
 bool TstCmpClassEditor::typeIntoCell(int row, int column, const QString& text)
@@ -733,6 +743,157 @@ void TstCmpClassEditor::layoutAt1280x800()
     familyButton("SO")->click();
     QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "SOIC-8N"));
     QVERIFY(mEditor->grab().save("/tmp/cmpclass_editor_filtered.png"));
+}
+
+void TstCmpClassEditor::supplierWithoutLoadableRules_data()
+{
+    QTest::addColumn<int>("broken");
+    QTest::newRow("supplier shown at start") << 0;
+    QTest::newRow("supplier picked later") << 1;
+}
+
+void TstCmpClassEditor::supplierWithoutLoadableRules()
+{
+    QFETCH(int, broken);
+    const QStringList names = service()->getSupplierNames(1);
+    const QString bad = names.value(broken);
+    const QString good = names.value(broken == 0 ? 2 : 0);
+    QVERIFY(!bad.isEmpty() && !good.isEmpty());
+    const int goodRows = service()->getClassificationRuleSet(good)->getConditionCount();
+
+    // A copy of the data root in which the supplier's classification file is cut short.
+    mEditor.reset();
+    mOwnRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY(TestSupport::copyDataRoot(TestSupport::bundledDataDir(), mOwnRoot->path()));
+    const QString file = mOwnRoot->path() + "/suppliers/" + bad + "/classification.json";
+    const QByteArray cut("{ \"broken\": \n");
+    QVERIFY(TestSupport::writeFile(file, cut));
+    Capture capture;
+    QCOMPARE(service()->setDataRoot(mOwnRoot->path()), 0);
+    makeEditor();
+    // The log names the file and the position.
+    QVERIFY(capture.logged(file + ": JSON parse error at line 2, column 1"));
+    QCOMPARE(mEditor->getCurrentSupplier(), names.first());
+
+    auto* info = mEditor->findChild<QLabel*>("rulesInfoLabel");
+    const auto checkEmpty = [&] {
+        QCOMPARE(mEditor->getCurrentSupplier(), bad);
+        QVERIFY(!mEditor->containCmpClassificationTableModel(bad));
+        QCOMPARE(view()->model(), nullptr);
+        QCOMPARE(mEditor->countLabel()->text(), QString("0  rows (out of  0)"));
+        QCOMPARE(info->text(), QString("The classification rules of supplier \"%1\" could not be loaded; the log "
+                                       "names the file and the position")
+                                   .arg(bad));
+        QCOMPARE(mEditor->listFilter()->buttons().size(), kFamilies.size());
+        for (QToolButton* button : mEditor->listFilter()->buttons())
+            QVERIFY2(!button->isEnabled() && !button->isChecked(), qPrintable(button->text()));
+    };
+    const auto checkGood = [&] {
+        QCOMPARE(mEditor->getCurrentSupplier(), good);
+        QCOMPARE(view()->model(), mEditor->getProxyTableModel(good));
+        QCOMPARE(proxy()->rowCount(), goodRows);
+        QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(goodRows));
+        QCOMPARE(info->text(), QString());
+        for (QToolButton* button : mEditor->listFilter()->buttons())
+            QCOMPARE(button->isEnabled(), sourceRowsOfFamily(ListFilterForFilterableTable::buttonKey(button->text())) > 0);
+        QVERIFY(familyButton("SO")->isEnabled());
+    };
+
+    if (broken == 0) {
+        checkEmpty();
+        if (QTest::currentTestFailed())
+            return;
+        // A host clearing the label leaves the message in place.
+        mEditor->infoText(QString());
+        checkEmpty();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    emit mHost->setSupplierRequest(bad);
+    checkEmpty();
+    if (QTest::currentTestFailed())
+        return;
+    emit mHost->setSupplierRequest(good);
+    checkGood();
+    if (QTest::currentTestFailed())
+        return;
+    familyButton("SO")->click();
+    QVERIFY(proxy()->rowCount() < goodRows);
+    emit mHost->setSupplierRequest(bad);
+    checkEmpty();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Page changes, save requests, units and filters store nothing and leave the view empty.
+    mEditor->focusLost(0);
+    emit mHost->saveSupplierRequest(bad);
+    emit mHost->unitsChanged(GEN_UNITS_METRIC);
+    mEditor->setFilter("SO*");
+    QTest::mouseClick(mEditor->findChild<QToolButton*>("clearFilterToolButton"), Qt::LeftButton);
+    QVERIFY(!mEditor->editorDataChanged());
+    QVERIFY(!service()->hasPendingData(bad));
+    checkEmpty();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(storedFile(bad), cut);
+
+    mEditor->setFilter(QString());
+    checkEmpty();
+    if (QTest::currentTestFailed())
+        return;
+    emit mHost->setSupplierRequest(good);
+    checkGood();
+    if (QTest::currentTestFailed())
+        return;
+}
+
+void TstCmpClassEditor::columnWidthsLimited_data()
+{
+    QTest::addColumn<QString>("reload");
+    QTest::newRow("start-up") << "";
+    QTest::newRow("supplier request") << "supplier";
+    QTest::newRow("rule filter") << "filter";
+    QTest::newRow("model data") << "model data";
+}
+
+void TstCmpClassEditor::columnWidthsLimited()
+{
+    QFETCH(QString, reload);
+    const QStringList names = service()->getSupplierNames(1);
+    if (reload == "supplier")
+        emit mHost->setSupplierRequest(names[1]);
+    else if (reload == "filter")
+        mEditor->setFilter("*");
+    else if (reload == "model data")
+        mEditor->setModelData(QString());
+
+    const int limit = mEditor->maxColumnWidth();
+    QCOMPARE(limit, qMax(int(CmpClassEditor::MinColumnWidthLimit), view()->viewport()->width() / 3));
+    QVERIFY(limit > int(CmpClassEditor::MinColumnWidthLimit));
+    // The titles are longer than the limit: their column stops at it.
+    const QString title = proxy()->index(0, CmpClassManager::TitleColumn).data().toString();
+    QVERIFY(view()->fontMetrics().horizontalAdvance(title) > limit);
+    QCOMPARE(view()->columnWidth(CmpClassManager::TitleColumn), limit);
+    for (int column = 0; column < proxy()->columnCount(); ++column)
+        QVERIFY2(view()->columnWidth(column) <= limit, qPrintable(QString::number(column)));
+    // The first term columns are in sight.
+    for (int column : {int(CmpClassManager::JedecColumn), int(CmpClassManager::LengthColumn)})
+        QVERIFY2(view()->columnViewportPosition(column) + view()->columnWidth(column) <= view()->viewport()->width(),
+                 qPrintable(QString::number(column)));
+}
+
+void TstCmpClassEditor::rowsFitWrappedText()
+{
+    const QModelIndex index = proxy()->index(0, CmpClassManager::TitleColumn);
+    const QFontMetrics metrics(view()->font());
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, view()->columnWidth(index.column()) - 6, 100000),
+                                               Qt::TextWordWrap, index.data().toString());
+    // The title takes more than one line.
+    QVERIFY(wrapped.height() > metrics.height());
+    // Whoever emits supplierSelected has the rows fit their texts.
+    emit mEditor->supplierSelected(mEditor->getCurrentSupplier());
+    QVERIFY2(view()->rowHeight(0) >= wrapped.height(),
+             qPrintable(QString("%1 < %2").arg(view()->rowHeight(0)).arg(wrapped.height())));
 }
 
 QTEST_MAIN(TstCmpClassEditor)

@@ -1,5 +1,8 @@
 #pragma once
 // Small data roots for the data-definition tests, written into a temporary folder.
+#include <logcapture.h>
+#include <testfiles.h>
+
 #include <gen_services.h>
 
 #include <QByteArray>
@@ -9,20 +12,10 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace DatadefFixture {
 
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data) == data.size();
-}
+using TestSupport::writeFile;
 
 inline QByteArray readFile(const QString& path)
 {
@@ -114,25 +107,6 @@ inline bool copyTree(const QString& from, const QString& to)
 }
 
 // Collects the log lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        gen__log_set_sink([this](const std::string&, const std::string& text) {
-            mLines.append(QString::fromStdString(text));
-        });
-    }
-    ~LogCapture() { gen__log_set_sink(nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const QStringList& lines() const { return mLines; }
-    void clear() { mLines.clear(); }
-    QString joined() const { return mLines.join(QString()); }
-
-private:
-    QStringList mLines;
-};
+using TestSupport::LogCapture;
 
 } // namespace DatadefFixture

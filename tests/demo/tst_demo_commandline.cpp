@@ -1,6 +1,11 @@
 // kvx4-demo run as a user runs it: --screenshot renders every page to a PNG file, and a bad command line
 // or an unwritable folder ends with a message and a non-zero exit status.
-#include "demo_fixture.h"
+#include <testfiles.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QImage>
 #include <QProcess>
@@ -40,7 +45,7 @@ void TestDemoCommandLine::initTestCase()
 {
     QVERIFY(mDir.isValid());
     mRoot = mDir.filePath("data");
-    QVERIFY(DemoFixture::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
+    QVERIFY(TestSupport::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
 }
 
 void TestDemoCommandLine::screenshotsOfEveryPage()

@@ -1,7 +1,12 @@
 // The demo window driven offscreen on a copy of the sample data: a classification edit typed into its
 // cell editor, applied on a page change and stored by Save; closing with the editors' question; the units
 // switch; the Test results; the design page.
-#include "demo_fixture.h"
+#include <testfiles.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmpclasseditor.h>
 #include <cmpclassmanager.h>
@@ -122,7 +127,7 @@ void TestDemoWindow::init()
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
     mRoot = mDir->filePath("data");
-    QVERIFY(DemoFixture::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
+    QVERIFY(TestSupport::copyDataRoot(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR), mRoot));
     QCOMPARE(mService->setDataRoot(mRoot), 0);
     QVERIFY(mService->getSupplierNames(1).value(1) == SecondSupplier);
 }

@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include <testfiles.h>
+
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 
@@ -7,21 +9,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace EditorFixture {
 
-namespace {
+using TestSupport::writeFile;
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
+namespace {
 
 KVX4DataDef::SingleToneManager* service()
 {
@@ -78,60 +74,6 @@ QByteArray DataRoot::fileContent(const QString& supplier) const
 {
     QFile file(classificationFile(supplier));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// ---- manager and model
-
-TestManager::TestManager(const BrimelGenerics::LeadRulesSet& ruleSet)
-    : RuleTableManager(ruleSet)
-{
-    loadRuleSet();
-}
-
-void TestManager::initColumns()
-{
-    mTermData.clear();
-    mTermData << std::make_shared<TermData>(QStringLiteral("Alias"), 5, TermData::RuleColumn)
-              << std::make_shared<TermData>(QStringLiteral("BaseType"), 1, TermData::TermColumn)
-              << std::make_shared<TermData>(QStringLiteral("Pitch"), 3, TermData::TermColumn)
-              << std::make_shared<TermData>(QStringLiteral("#Leads"), 2, TermData::TermColumn);
-    mRuleColumnCount = 1;
-}
-
-QString TestManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
-{
-    const ConditionPtr condition = getConditionAt(index, conditions);
-    if (!condition)
-        return QString();
-    if (isRuleColumn(index)) {
-        const LeadRulePtr rule = getLeadRule(index, tableName, condition);
-        return rule ? rule->getValueAsString(true) : QString();
-    }
-    BrimelGenerics::Term* term = condition->getTerm(getColumnName(index));
-    return term ? formatTermValue(term, true) : QString();
-}
-
-TestModel::TestModel(RuleTableEditor* editor)
-    : RuleTableModel(editor)
-{
-}
-
-bool TestModel::createManager(const QString& supplier)
-{
-    if (!mRuleTableManager) {
-        const BrimelGenerics::LeadRulesSet* ruleSet = service()->getClassificationRuleSet(supplier);
-        if (!ruleSet)
-            return false;
-        mRuleTableManager = std::make_shared<TestManager>(*ruleSet);
-        mRuleTableManager->setSupplierName(supplier);
-    }
-    return true;
-}
-
-Qt::ItemFlags TestModel::flags(const QModelIndex& index) const
-{
-    const Qt::ItemFlags flags = RuleTableModel::flags(index);
-    return index.isValid() ? flags | Qt::ItemIsEditable : flags;
 }
 
 // ---- delegate
@@ -192,7 +134,7 @@ public:
 
 protected:
     void applySupplier(const QString& supplier, bool reset) override { mTestEditor->applySupplierNow(supplier, reset); }
-    void discardSupplier(const QString& supplier) override { mTestEditor->discardSupplierNow(supplier); }
+    void discardSupplier(const QString& supplier) override { mTestEditor->deleteSupplier(supplier); }
     void reloadTable(const QString& supplier) override { mTestEditor->updateTable(supplier); }
     void pageApplied(const QString& supplier) override { emit mTestEditor->editCompleted(supplier); }
 
@@ -201,10 +143,9 @@ private:
 };
 
 TestEditor::TestEditor(QWidget* parent, Qt::WindowFlags flags)
-    : RuleTableEditor(parent, flags)
+    : SupplierTablesEditor(parent, flags)
     , mBehaviour(std::make_unique<Behaviour>(this))
 {
-    mFilter = new RuleFilter();
     auto* layout = new QVBoxLayout(this);
     mInfoLabel = new QLabel(this);
     mCountLabel = new QLabel(this);
@@ -237,12 +178,7 @@ TestEditor::TestEditor(QWidget* parent, Qt::WindowFlags flags)
         updateTable(names.first());
 }
 
-TestEditor::~TestEditor()
-{
-    // The view lets go of the proxies before they go with the editor's children.
-    mView->setModel(nullptr);
-    delete mFilter;
-}
+TestEditor::~TestEditor() = default;
 
 EditorBehaviour& TestEditor::behaviour()
 {
@@ -259,33 +195,10 @@ void TestEditor::infoText(const QString& text)
     mBehaviour->infoText(text);
 }
 
-bool TestEditor::dataHasChanged(const QString& supplier)
-{
-    RuleTableModel* model = registerModel(supplier);
-    KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
-    return dataHasChangedImpl(model);
-}
-
 RuleTableModel* TestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
 {
     ++tableModelRequests;
     return registerModel(supplier);
-}
-
-RuleTableSortFilterProxyModel* TestEditor::getProxyTableModel(const QString& supplier)
-{
-    return mProxies.value(supplier, nullptr);
-}
-
-void TestEditor::deleteSupplier(const QString& supplier)
-{
-    discardSupplierNow(supplier);
-}
-
-void TestEditor::renameSupplierInEditors(const QString& oldName, const QString& newName)
-{
-    if (RuleTableSortFilterProxyModel* proxy = mProxies.take(oldName))
-        mProxies.insert(newName, proxy);
 }
 
 void TestEditor::updateTableForSupplier(const QString& supplier)
@@ -414,18 +327,6 @@ void TestEditor::applySupplierNow(const QString& supplier, bool reset)
     emit editCompleted(supplier);
 }
 
-void TestEditor::discardSupplierNow(const QString& supplier)
-{
-    RuleTableSortFilterProxyModel* proxy = mProxies.take(supplier);
-    if (!proxy)
-        return;
-    if (mView->model() == proxy)
-        mView->setModel(nullptr);
-    QAbstractItemModel* model = proxy->sourceModel();
-    delete proxy;
-    delete model;
-}
-
 // ---- host helpers
 
 BoxAnswerer::BoxAnswerer(int button)
@@ -450,27 +351,6 @@ void BoxAnswerer::poll()
         button->click();
     else
         box->reject();
-}
-
-Capture::Capture()
-{
-    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
-    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
-}
-
-Capture::~Capture()
-{
-    gen__log_set_sink(nullptr);
-    PloxQMessageBox::setObserver(nullptr);
-}
-
-bool Capture::logged(const QString& text) const
-{
-    for (const std::string& line : mLines) {
-        if (QString::fromStdString(line).contains(text))
-            return true;
-    }
-    return false;
 }
 
 const BrimelGenerics::Condition* storedCondition(const QString& supplier, const QString& condition)

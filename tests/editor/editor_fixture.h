@@ -2,6 +2,10 @@
 // Fixtures of the editor-frame suites: a fixture data root, a small manager and model, a delegate that
 // edits term cells through value line edits, and a minimal concrete editor built on the frame
 // (RuleTableEditor + EditorBehaviour) with one view and a model and proxy per supplier.
+#include <capture.h>
+#include <testeditors.h>
+#include <testmanagers.h>
+
 #include <editorbehaviour.h>
 #include <kvx4_ruletable.h>
 #include <kvx4_ruletablewidgets.h>
@@ -16,13 +20,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <string>
-#include <vector>
 
 class QMessageBox;
 class QTimer;
@@ -32,7 +33,7 @@ namespace EditorFixture {
 using namespace KVX4RuleTable;
 
 // Columns of TestManager.
-enum Column { AliasCol = 0, BaseTypeCol = 1, PitchCol = 2, LeadsCol = 3, ColumnCount = 4 };
+using namespace TestSupport::AliasTermsColumns;
 
 constexpr const char* kTable = "STANDARD";
 
@@ -55,24 +56,10 @@ private:
 };
 
 // A manager with one rule column (Alias) and three term columns (BaseType, Pitch, #Leads).
-class TestManager : public RuleTableManager
-{
-public:
-    explicit TestManager(const BrimelGenerics::LeadRulesSet& ruleSet);
-    void initColumns() override;
-    QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) override;
-    BrimelGenerics::LeadRulesSet& workingSet() { return *mRuleSet; }
-};
+using TestManager = TestSupport::AliasTermsManager;
 
 // The classification-kind model of TestManager; every cell is editable.
-class TestModel : public RuleTableModel
-{
-    Q_OBJECT
-public:
-    explicit TestModel(RuleTableEditor* editor);
-    bool createManager(const QString& supplier) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-};
+using TestModel = TestSupport::EditableModel;
 
 // Edits term cells with value line edits (lengths in the editor's display units).
 class TestDelegate : public RuleTableItemDelegate
@@ -87,7 +74,7 @@ public:
 };
 
 // The smallest concrete editor on the frame: one view showing the current supplier's proxy.
-class TestEditor : public RuleTableEditor
+class TestEditor : public TestSupport::SupplierTablesEditor
 {
     Q_OBJECT
 public:
@@ -97,21 +84,14 @@ public:
     ~TestEditor() override;
 
     void setCountText() override;
-    QString getCurrentSupplier() override { return mCurrentSupplier; }
-    KVX4DataDef::RuleType getCurrentType() override { return KVX4DataDef::ClassificationRules; }
     void infoText(const QString& text) override;
-    bool dataHasChanged(const QString& supplier) override;
     RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
-    RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
-    void deleteSupplier(const QString& supplier) override;
-    void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
     void updateTableForSupplier(const QString& supplier) override;
     RuleTableView* getCurrentView() override { return viewHidden ? nullptr : mView; }
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
 
-    RuleTableModel* registerModel(const QString& supplier);
+    RuleTableModel* registerModel(const QString& supplier) override;
     void updateTable(const QString& supplier);
-    bool hasModel(const QString& supplier) const { return mProxies.contains(supplier); }
     EditorBehaviour& behaviour();
     TestDelegate* delegate() const { return mDelegate; }
     QLabel* infoLabel() const { return mInfoLabel; }
@@ -150,11 +130,7 @@ private slots:
 private:
     class Behaviour;
     void applySupplierNow(const QString& supplier, bool reset);
-    void discardSupplierNow(const QString& supplier);
 
-    QMap<QString, RuleTableSortFilterProxyModel*> mProxies;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
-    RuleTableView* mView = nullptr;
     TestDelegate* mDelegate = nullptr;
     QLabel* mInfoLabel = nullptr;
     QLabel* mCountLabel = nullptr;
@@ -191,18 +167,7 @@ private:
 };
 
 // Captures log lines and error boxes while alive.
-class Capture
-{
-public:
-    Capture();
-    ~Capture();
-    QStringList boxes() const { return mBoxes; }
-    bool logged(const QString& text) const;
-
-private:
-    std::vector<std::string> mLines;
-    QStringList mBoxes;
-};
+using TestSupport::Capture;
 
 // The condition of a supplier's stored classification rule set (null when absent).
 const BrimelGenerics::Condition* storedCondition(const QString& supplier, const QString& condition);

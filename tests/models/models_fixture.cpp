@@ -1,28 +1,18 @@
 #include "models_fixture.h"
 
-#include <gen_services.h>
-#include <kvx4_datadef.h>
-#include <ploxqmessagebox.h>
+#include <testfiles.h>
 
-#include <QAbstractProxyModel>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <kvx4_datadef.h>
 
 namespace ModelsFixture {
+
+using TestSupport::writeFile;
 
 namespace {
 
 KVX4DataDef::SingleToneManager* service()
 {
     return KVX4DataDef::SingleToneManager::GetInstance();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 struct Row
@@ -114,45 +104,9 @@ DataRoot::~DataRoot()
 
 // ---- manager and model
 
-TestManager::TestManager(const BrimelGenerics::LeadRulesSet& ruleSet)
-    : RuleTableManager(ruleSet)
-{
-    loadRuleSet();
-}
-
-void TestManager::initColumns()
-{
-    mTermData.clear();
-    mTermData << std::make_shared<TermData>(QStringLiteral("Alias"), 5, TermData::RuleColumn)
-              << std::make_shared<TermData>(QStringLiteral("BaseType"), 1, TermData::TermColumn)
-              << std::make_shared<TermData>(QStringLiteral("Pitch"), 3, TermData::TermColumn)
-              << std::make_shared<TermData>(QStringLiteral("#Leads"), 2, TermData::TermColumn);
-    mRuleColumnCount = 1;
-}
-
-QString TestManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
-{
-    const ConditionPtr condition = getConditionAt(index, conditions);
-    if (!condition)
-        return QString();
-    if (isRuleColumn(index)) {
-        const LeadRulePtr rule = getLeadRule(index, tableName, condition);
-        return rule ? rule->getValueAsString(true) : QString();
-    }
-    BrimelGenerics::Term* term = condition->getTerm(getColumnName(index));
-    return term ? formatTermValue(term, true) : QString();
-}
-
 QStringList TestManager::getNewRowNames(const QModelIndex& proxyIndex)
 {
-    QModelIndex source = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model()))
-        source = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = getConditionAt(source, mConditionOrigData);
-    if (!condition || !condition->getTerm(QStringLiteral("BaseType")))
-        return QStringList();
-    const QString baseType = condition->getTerm(QStringLiteral("BaseType"))->getStrValue();
-    return {baseType, makeUniqueName(mRuleSet->conditionNames(), baseType + QLatin1Char('_'))};
+    return baseTypeRowNames(proxyIndex, QStringLiteral("_"));
 }
 
 bool TestManager::afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index)
@@ -162,28 +116,9 @@ bool TestManager::afterRowInserted(const QString& first, const QString& newCondi
     return RuleTableManager::afterRowInserted(first, newConditionName, index);
 }
 
-TestModel::TestModel(RuleTableEditor* editor)
-    : RuleTableModel(editor)
+std::shared_ptr<RuleTableManager> TestModel::makeManager(const BrimelGenerics::LeadRulesSet& ruleSet)
 {
-}
-
-bool TestModel::createManager(const QString& supplier)
-{
-    if (!mRuleTableManager) {
-        const BrimelGenerics::LeadRulesSet* ruleSet =
-            service()->getRuleSet(supplier, KVX4DataDef::ClassificationRules);
-        if (!ruleSet)
-            return false;
-        mRuleTableManager = std::make_shared<TestManager>(*ruleSet);
-        mRuleTableManager->setSupplierName(supplier);
-    }
-    return true;
-}
-
-Qt::ItemFlags TestModel::flags(const QModelIndex& index) const
-{
-    const Qt::ItemFlags base = RuleTableModel::flags(index);
-    return index.isValid() ? base | Qt::ItemIsEditable : base;
+    return std::make_shared<TestManager>(ruleSet);
 }
 
 // ---- editor
@@ -284,48 +219,9 @@ QStringList shownNames(const QAbstractItemModel* model)
     return names;
 }
 
-QStringList managerRows(RuleTableManager& manager)
-{
-    QStringList names;
-    for (const ConditionPtr& condition : manager.getConditions())
-        names << (condition ? condition->getName() : QStringLiteral("<null>"));
-    return names;
-}
-
-QStringList listNames(RuleTableManager& manager, const QString& table)
-{
-    QStringList names;
-    for (const LeadRuleConditionPtr& lrc : manager.getLeadRuleConditions(table))
-        names << (lrc ? lrc->getName() : QStringLiteral("<null>"));
-    return names;
-}
-
 int proxyRowOf(const QAbstractItemModel* proxy, const QString& condition)
 {
     return shownNames(proxy).indexOf(condition);
-}
-
-// ---- capture
-
-Capture::Capture()
-{
-    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
-    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
-}
-
-Capture::~Capture()
-{
-    gen__log_set_sink(nullptr);
-    PloxQMessageBox::setObserver(nullptr);
-}
-
-bool Capture::logged(const QString& text) const
-{
-    for (const std::string& line : mLines) {
-        if (QString::fromStdString(line).contains(text))
-            return true;
-    }
-    return false;
 }
 
 } // namespace ModelsFixture

@@ -2,6 +2,9 @@
 // Fixtures of the model, proxy and view suites: a data root with one supplier's classification rule
 // set, a small manager and model over it, a minimal editor that owns the rule filter, and a bench
 // that binds a model, a proxy and a view together with item-model testers on model and proxy.
+#include <capture.h>
+#include <testmanagers.h>
+
 #include <ruletablemanager.h>
 #include <error_reports.h>
 #include <ruletablemodel.h>
@@ -14,15 +17,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace ModelsFixture {
 
 using namespace KVX4RuleTable;
 
 // Columns of TestManager: one rule column, three term columns.
-enum Column { AliasCol = 0, BaseTypeCol = 1, PitchCol = 2, LeadsCol = 3, ColumnCount = 4 };
+using namespace TestSupport::AliasTermsColumns;
 
 constexpr const char* kSupplier = "Acme";
 constexpr const char* kOther = "Bolt";
@@ -48,32 +49,28 @@ private:
     bool mValid = false;
 };
 
-class TestManager : public RuleTableManager
+// Alias, BaseType, Pitch and #Leads.
+class TestManager : public TestSupport::AliasTermsManager
 {
 public:
-    explicit TestManager(const BrimelGenerics::LeadRulesSet& ruleSet);
-    void initColumns() override;
-    QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) override;
+    using AliasTermsManager::AliasTermsManager;
     // (base type, a free name made from it) of the row.
     QStringList getNewRowNames(const QModelIndex& proxyIndex) override;
     // With failAfterInsert, a row insertion fails after the rows and lists have changed.
     bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index) override;
     bool failAfterInsert = false;
-    void setPermittedOptions(std::unique_ptr<BrimelGenerics::PermittedOptions> options)
-    {
-        mPermittedOptions = std::move(options);
-    }
 };
 
 // The classification-kind model of TestManager; cells are editable.
-class TestModel : public RuleTableModel
+class TestModel : public TestSupport::EditableModel
 {
     Q_OBJECT
 public:
-    explicit TestModel(RuleTableEditor* editor);
-    bool createManager(const QString& supplier) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    using EditableModel::EditableModel;
     TestManager* manager() const { return static_cast<TestManager*>(mRuleTableManager.get()); }
+
+protected:
+    std::shared_ptr<RuleTableManager> makeManager(const BrimelGenerics::LeadRulesSet& ruleSet) override;
 };
 
 // The smallest concrete editor: owns the rule filter, shows one view.
@@ -130,24 +127,16 @@ struct Bench
 // The condition names of the rows a model (or proxy) shows, in row order, read through role 257.
 QStringList shownNames(const QAbstractItemModel* model);
 // The manager's rows by condition name.
-QStringList managerRows(RuleTableManager& manager);
+inline QStringList managerRows(RuleTableManager& manager)
+{
+    return TestSupport::rowNames(manager);
+}
 // The names of a table's LeadRuleCondition list.
-QStringList listNames(RuleTableManager& manager, const QString& table);
+using TestSupport::listNames;
 // The first proxy row showing the condition; -1 when none does.
 int proxyRowOf(const QAbstractItemModel* proxy, const QString& condition);
 
 // Captures log lines and error boxes while alive.
-class Capture
-{
-public:
-    Capture();
-    ~Capture();
-    QStringList boxes() const { return mBoxes; }
-    bool logged(const QString& text) const;
-
-private:
-    std::vector<std::string> mLines;
-    QStringList mBoxes;
-};
+using TestSupport::Capture;
 
 } // namespace ModelsFixture

@@ -1,14 +1,10 @@
 #include "ruletable_fixture.h"
 
-#include <gen_services.h>
-#include <ploxqmessagebox.h>
-
-#include <QAbstractProxyModel>
 #include <QSet>
 
 namespace RuleTableFixture {
 
-TestManager::TestManager(const LeadRulesSet& ruleSet, bool load) : RuleTableManager(ruleSet)
+TestManager::TestManager(const LeadRulesSet& ruleSet, bool load) : TermCellManager(ruleSet)
 {
     if (load)
         loadRuleSet();
@@ -28,38 +24,15 @@ void TestManager::initColumns()
     mRuleColumnCount = 3;
 }
 
-QString TestManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
-{
-    const ConditionPtr condition = getConditionAt(index, conditions);
-    if (!condition)
-        return QString();
-    if (isRuleColumn(index))
-        return getLeadRule(index, tableName, condition)->getValueAsString(true);
-    BrimelGenerics::Term* term = condition->getTerm(getColumnName(index));
-    return term ? formatTermValue(term, true) : QString();
-}
-
 QStringList TestManager::getNewRowNames(const QModelIndex& proxyIndex)
 {
-    QModelIndex source = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model()))
-        source = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = getConditionAt(source, mConditionOrigData);
-    if (!condition || !condition->getTerm(QStringLiteral("BaseType")))
-        return QStringList();
-    const QString baseType = condition->getTerm(QStringLiteral("BaseType"))->getStrValue();
-    return {baseType, makeUniqueName(mRuleSet->conditionNames(), baseType)};
+    return baseTypeRowNames(proxyIndex, QString());
 }
 
 bool TestManager::afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index)
 {
     afterInsertCalls << QStringLiteral("%1 %2 %3").arg(first, newConditionName).arg(index.row());
     return true;
-}
-
-void TestManager::setPermittedOptions(std::unique_ptr<BrimelGenerics::PermittedOptions> options)
-{
-    mPermittedOptions = std::move(options);
 }
 
 ManagerModel::ManagerModel(std::shared_ptr<RuleTableManager> manager, const QString& tableName, QObject* parent)
@@ -144,38 +117,12 @@ std::unique_ptr<LeadRulesSet> fixtureSet()
     return setFromJson(fixtureJson());
 }
 
-QStringList rowNames(RuleTableManager& manager)
-{
-    QStringList names;
-    for (const ConditionPtr& condition : manager.getConditions())
-        names << (condition ? condition->getName() : QStringLiteral("<null>"));
-    return names;
-}
-
 QList<int> rowPriorities(RuleTableManager& manager)
 {
     QList<int> priorities;
     for (const ConditionPtr& condition : manager.getConditions())
         priorities << (condition ? condition->getPriority() : -1);
     return priorities;
-}
-
-QStringList listNames(RuleTableManager& manager, const QString& table)
-{
-    QStringList names;
-    for (const LeadRuleConditionPtr& lrc : manager.getLeadRuleConditions(table))
-        names << (lrc ? lrc->getName() : QStringLiteral("<null>"));
-    return names;
-}
-
-QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc)
-{
-    QStringList names;
-    if (lrc) {
-        for (const auto& rule : lrc->getListOfRules())
-            names << rule->getName() + QLatin1Char('=') + rule->getStrValue();
-    }
-    return names;
 }
 
 QString parallelProblem(TestManager& manager, bool priorities)
@@ -206,40 +153,6 @@ QString parallelProblem(TestManager& manager, bool priorities)
         }
     }
     return QString();
-}
-
-Capture::Capture() : mSoundsAtStart(gen__err_sound_count())
-{
-    gen__log_set_sink([this](const std::string&, const std::string& text) { mLines.push_back(text); });
-    PloxQMessageBox::setObserver([this](const QString& text) { mBoxes << text; });
-}
-
-Capture::~Capture()
-{
-    gen__log_set_sink(nullptr);
-    PloxQMessageBox::setObserver(nullptr);
-}
-
-QStringList Capture::lines() const
-{
-    QStringList result;
-    for (const std::string& line : mLines)
-        result << QString::fromStdString(line);
-    return result;
-}
-
-int Capture::sounds() const
-{
-    return gen__err_sound_count() - mSoundsAtStart;
-}
-
-bool Capture::logged(const QString& text) const
-{
-    for (const std::string& line : mLines) {
-        if (QString::fromStdString(line).contains(text))
-            return true;
-    }
-    return false;
 }
 
 } // namespace RuleTableFixture

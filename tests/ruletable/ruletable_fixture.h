@@ -1,14 +1,15 @@
 #pragma once
 // Shared fixtures of the rule table manager suites: a small manager subclass, a table model over it,
 // a units provider, the fixture rule set, log and error-box capture, and the rows/lists invariant.
+#include <capture.h>
+#include <testmanagers.h>
+
 #include <kvx4_ruletable.h>
 #include <brimel_generics.h>
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace RuleTableFixture {
 
@@ -30,18 +31,14 @@ enum Column {
 
 // A manager with three rule columns and five term columns; cell text is the rule's value or the
 // formatted term. New rows are named after the row's base type.
-class TestManager : public RuleTableManager
+class TestManager : public TestSupport::TermCellManager
 {
 public:
     explicit TestManager(const LeadRulesSet& ruleSet, bool load = true);
 
     void initColumns() override;
-    QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) override;
     QStringList getNewRowNames(const QModelIndex& proxyIndex) override;
     bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index) override;
-
-    void setPermittedOptions(std::unique_ptr<BrimelGenerics::PermittedOptions> options);
-    BrimelGenerics::LeadRulesSet& workingSet() { return *mRuleSet; }
     // Changes the lists the way a subclass may, bypassing the manager's operations.
     LeadRuleConditionMap& rawLists() { return mLeadRuleConditions; }
     void notifyListsChanged() { leadRuleConditionsChanged(); }
@@ -53,17 +50,9 @@ public:
     QStringList afterInsertCalls;
 };
 
-// The display units an editor would report.
-class UnitsProvider : public BrimelGenerics::UnitsSensitiveEntity_Interface
-{
-public:
-    explicit UnitsProvider(int units = 0) : mValue(static_cast<BrimelGenerics::Units::UnitsEnum>(units)) {}
-    BrimelGenerics::Units::UnitsEnum getUnits() const override { return mValue; }
-    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mValue = units; }
-
-private:
-    BrimelGenerics::Units::UnitsEnum mValue;
-};
+// The display units an editor would report; log, error-box and error-sound capture.
+using TestSupport::Capture;
+using TestSupport::UnitsProvider;
 
 // A read-only table over a manager's rows and columns (cell text for the display role).
 class ManagerModel : public QAbstractTableModel
@@ -88,31 +77,18 @@ QByteArray fixtureJson();
 std::unique_ptr<LeadRulesSet> fixtureSet();
 std::unique_ptr<LeadRulesSet> setFromJson(const QByteArray& json);
 
-QStringList rowNames(RuleTableManager& manager);
+using TestSupport::listNames;
+using TestSupport::rowNames;
 QList<int> rowPriorities(RuleTableManager& manager);
-QStringList listNames(RuleTableManager& manager, const QString& table);
-QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc);
+// "name=value" of every rule, in list order.
+inline QStringList ruleNames(const BrimelGenerics::LeadRuleCondition* lrc)
+{
+    return TestSupport::ruleTexts(lrc);
+}
 
 // Rows and lists are parallel: for every table, entry r names row r's condition; entries beyond the
 // rows (conditions without a row) come last and name no row. With `priorities`, row r has priority r + 1.
 // Returns an empty text when it holds, else what is wrong.
 QString parallelProblem(TestManager& manager, bool priorities = true);
-
-// Captures log lines, error boxes and the error sound while alive.
-class Capture
-{
-public:
-    Capture();
-    ~Capture();
-    QStringList lines() const;
-    QStringList boxes() const { return mBoxes; }
-    int sounds() const;
-    bool logged(const QString& text) const;
-
-private:
-    std::vector<std::string> mLines;
-    QStringList mBoxes;
-    int mSoundsAtStart;
-};
 
 } // namespace RuleTableFixture

@@ -1,18 +1,30 @@
-#pragma once
-// A copy of the bundled data root in a temporary folder, for tests that edit and store rules.
+#include "testfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QString>
 
-namespace DemoFixture {
+namespace TestSupport {
 
-// Copies every file of `from` (without the generator's sources) below `to`.
-inline bool copyDataRoot(const QString& from, const QString& to)
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(data) == data.size();
+}
+
+QString bundledDataDir()
+{
+    return QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR);
+}
+
+bool copyDataRoot(const QString& from, const QString& to)
 {
     const QDir source(from);
-    if (!source.exists())
+    if (!source.exists() || !QDir().mkpath(to))
         return false;
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -27,4 +39,4 @@ inline bool copyDataRoot(const QString& from, const QString& to)
     return true;
 }
 
-} // namespace DemoFixture
+} // namespace TestSupport

@@ -1,0 +1,18 @@
+#pragma once
+// File helpers of the suites: writing fixture files and copying the bundled sample data.
+#include <QByteArray>
+#include <QString>
+
+namespace TestSupport {
+
+// Writes `data` to `path`, making its folder; false when the file could not be written whole.
+bool writeFile(const QString& path, const QByteArray& data);
+
+// The bundled sample data root of the source tree.
+QString bundledDataDir();
+
+// Copies every file of the data root `from` (without the generator's sources) below `to`; false when
+// `from` is missing or a file could not be copied.
+bool copyDataRoot(const QString& from, const QString& to);
+
+} // namespace TestSupport
