@@ -200,6 +200,12 @@ void BaselineSide::fitColumns()
     header->resizeSections(QHeaderView::ResizeToContents);
     for (int section = 0; section < header->count(); ++section)
         header->resizeSection(section, qMax(header->sectionSizeHint(section), mView->columnWidth(section)) + 20);
+    // No column wider than a third of the table (at least 240 pixels): longer texts wrap.
+    const int limit = qMax(240, mView->viewport()->width() / 3);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->sectionSize(section) > limit)
+            header->resizeSection(section, limit);
+    }
 }
 
 void BaselineSide::load()

@@ -395,9 +395,9 @@ void CmpClassEditor::showEvent(QShowEvent* event)
     const int count = qMin(header->count(), mWidthsBeforeShow.size());
     const int limit = maxColumnWidth();
     for (int column = 0; column < count; ++column) {
-        const int width = mWidthsBeforeShow.at(column);
-        if (width > header->sectionSize(column))
-            header->resizeSection(column, qMin(width, limit));
+        const int width = qMin(mWidthsBeforeShow.at(column), limit);
+        if (width != header->sectionSize(column))
+            header->resizeSection(column, width);
     }
     mWidthsBeforeShow.clear();
 }

@@ -11,6 +11,8 @@ namespace KVX4RuleTable {
 CmpClassTableModel::CmpClassTableModel(RuleTableEditor* editor)
     : RuleTableModel(editor)
 {
+    // Its cells change only through this model's own announced edits and row operations.
+    setCellTextCaching(true);
 }
 
 CmpClassTableModel::~CmpClassTableModel() = default;

@@ -26,6 +26,8 @@ namespace {
 const char kValueWordsPattern[] = " *([A-Za-z_()\\[\\]<>=;]+) *";
 const char kLoneMinusPattern[] = "-(?![0-9.])";
 const char kBlanksPattern[] = "( |\n)+";
+// Size hints kept at most before the measure starts again.
+constexpr int kSizeCacheLimit = 200000;
 
 bool isCurrentRow(const RuleTableView* view, const QModelIndex& index)
 {
@@ -108,14 +110,33 @@ void RuleTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
 QSize RuleTableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QVariant display = index.data(Qt::DisplayRole);
-    if (!display.canConvert<QString>())
-        return size;
-    int lines = 0;
-    int width = 0;
-    layoutText(display.toString(), option.font, option, lines, width);
-    return QSize(size.width() + 6, QFontMetrics(option.font).height() * lines + 6);
+    SizeContext context;
+    context.font = option.font;
+    context.style = option.widget ? option.widget->style() : nullptr;
+    context.features = int(option.features);
+    context.alignment = int(option.displayAlignment);
+    context.elideMode = int(option.textElideMode);
+    context.decorationSize = option.decorationSize;
+    context.displayType = int(display.type());
+    if (!(context == mSizeCacheContext) || mSizeCache.size() > kSizeCacheLimit) {
+        mSizeCache.clear();
+        mSizeCacheContext = context;
+    }
+    const SizeKey key{display.toString(), option.rect.width()};
+    const auto it = mSizeCache.constFind(key);
+    if (it != mSizeCache.constEnd())
+        return it.value();
+
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (display.canConvert<QString>()) {
+        int lines = 0;
+        int width = 0;
+        layoutText(key.text, option.font, option, lines, width);
+        size = QSize(size.width() + 6, QFontMetrics(option.font).height() * lines + 6);
+    }
+    mSizeCache.insert(key, size);
+    return size;
 }
 
 QWidget* RuleTableItemDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const

@@ -3,6 +3,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QSize>
 #include <QStyledItemDelegate>
 #include <brimel_units.h>
 
@@ -69,6 +72,35 @@ protected:
     BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr;
     RuleTableEditor* mEditor = nullptr;
     RuleTableView* mView = nullptr;
+
+private:
+    // Size hints measured per (text, cell width) under one set of the option's layout settings; the
+    // rule table models give no other role a size depends on. Dropped when the settings change.
+    struct SizeKey
+    {
+        QString text;
+        int width;
+        bool operator==(const SizeKey& other) const { return width == other.width && text == other.text; }
+    };
+    friend uint qHash(const SizeKey& key, uint seed) noexcept { return qHash(key.text, seed) ^ ::qHash(key.width, seed); }
+    struct SizeContext
+    {
+        QFont font;
+        const QStyle* style = nullptr;
+        int features = -1;
+        int alignment = 0;
+        int elideMode = 0;
+        QSize decorationSize;
+        int displayType = 0;
+        bool operator==(const SizeContext& other) const
+        {
+            return style == other.style && features == other.features && alignment == other.alignment
+                && elideMode == other.elideMode && decorationSize == other.decorationSize
+                && displayType == other.displayType && font == other.font;
+        }
+    };
+    mutable QHash<SizeKey, QSize> mSizeCache;
+    mutable SizeContext mSizeCacheContext;
 };
 
 } // namespace KVX4RuleTable

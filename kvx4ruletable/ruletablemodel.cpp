@@ -43,6 +43,75 @@ RuleTableModel::RuleTableModel(RuleTableEditor* editor)
 
 RuleTableModel::~RuleTableModel() = default;
 
+void RuleTableModel::setCellTextCaching(bool enabled)
+{
+    if (enabled == mCacheCellTexts)
+        return;
+    mCacheCellTexts = enabled;
+    dropCellTexts();
+    if (!enabled || mCellTextsConnected)
+        return;
+    mCellTextsConnected = true;
+    connect(this, &QAbstractItemModel::dataChanged, this, &RuleTableModel::dropCellTextRows);
+    const auto drop = [this] { dropCellTexts(); };
+    connect(this, &QAbstractItemModel::modelReset, this, drop);
+    connect(this, &QAbstractItemModel::layoutChanged, this, drop);
+    connect(this, &QAbstractItemModel::rowsInserted, this, drop);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, drop);
+    connect(this, &QAbstractItemModel::rowsMoved, this, drop);
+    connect(this, &QAbstractItemModel::columnsInserted, this, drop);
+    connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
+    connect(this, &QAbstractItemModel::columnsMoved, this, drop);
+}
+
+void RuleTableModel::dropCellTexts()
+{
+    mCellTexts.clear();
+    mCellTextKnown.clear();
+    mCellTextColumns = 0;
+}
+
+void RuleTableModel::dropCellTextRows(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (mCellTextColumns <= 0 || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const int first = qMax(0, topLeft.row());
+    const int last = qMin(bottomRight.row(), mCellTextKnown.size() / mCellTextColumns - 1);
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < mCellTextColumns; ++column) {
+            const int cell = row * mCellTextColumns + column;
+            mCellTextKnown[cell] = false;
+            mCellTexts[cell] = QString();
+        }
+    }
+}
+
+QString RuleTableModel::cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const
+{
+    auto* self = const_cast<RuleTableModel*>(this);
+    // While an insertion or removal is being announced the model rows do not match the manager rows.
+    if (!mCacheCellTexts || mPending != Pending::None)
+        return self->getCellText(source);
+    const int units = mUnitsProvider ? int(mUnitsProvider->getUnits()) : -1;
+    if (units != mCellTextUnits || mCellTextColumns != mColumnCount
+        || mCellTextKnown.size() != mRowCount * mColumnCount) {
+        mCellTexts = QVector<QString>(mRowCount * mColumnCount);
+        mCellTextKnown = QVector<bool>(mRowCount * mColumnCount, false);
+        mCellTextColumns = mColumnCount;
+        mCellTextUnits = units;
+    }
+    const int row = modelIndex.row();
+    const int column = modelIndex.column();
+    if (row < 0 || row >= mRowCount || column < 0 || column >= mColumnCount)
+        return self->getCellText(source);
+    const int cell = row * mCellTextColumns + column;
+    if (!mCellTextKnown.at(cell)) {
+        mCellTexts[cell] = self->getCellText(source);
+        mCellTextKnown[cell] = true;
+    }
+    return mCellTexts.at(cell);
+}
+
 // A table: cells have no children.
 int RuleTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -100,9 +169,8 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
             const int row = source.row();
             if (row < 0 || row >= managerRowCount())
                 return QVariant();
-            auto* self = const_cast<RuleTableModel*>(this);
             if (role == Qt::DisplayRole)
-                return self->getCellText(source);
+                return cachedCellText(index, source);
             if (role == ConditionRole) {
                 const ConditionPtr condition = mRuleTableManager->getConditions().at(row);
                 return QVariant::fromValue(static_cast<void*>(condition.get()));
@@ -438,6 +506,7 @@ void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from
     runInErrorHandler([&] {
         KVX4_CHECK(kModule, mRuleTableManager != NULL);
         mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
+        dropCellTexts();
     });
 }
 

@@ -89,6 +89,11 @@ public:
     void notifyCellEdited(const QModelIndex& index);
 
 protected:
+    // Keeps the display text of every cell once computed, until the model announces a change of that
+    // row (dataChanged), of the rows or columns, a reset or layout change, or the display units change.
+    // Only for models whose cell texts change solely through announced edits of their own manager.
+    void setCellTextCaching(bool enabled);
+
     RuleTableEditor* mEditor = nullptr; // not owned; also the Qt parent
     qint32 mColumnCount = 0;
     qint32 mRowCount = 0;
@@ -106,6 +111,9 @@ private:
     enum class Pending { None, Inserted, Removed };
 
     QModelIndex managerIndex(const QModelIndex& index) const;
+    QString cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const;
+    void dropCellTexts();
+    void dropCellTextRows(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     int managerRowCount() const;
     // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).
@@ -116,6 +124,13 @@ private:
     Pending mPending = Pending::None;
     int mPendingRow = -1;
     ConditionPtr mPendingCondition;
+
+    bool mCacheCellTexts = false;
+    bool mCellTextsConnected = false;
+    mutable QVector<QString> mCellTexts; // row-major, mCellTextColumns per row
+    mutable QVector<bool> mCellTextKnown;
+    mutable int mCellTextColumns = 0;
+    mutable int mCellTextUnits = -1;
 };
 
 } // namespace KVX4RuleTable

@@ -411,7 +411,8 @@ void RuleTableView::paintEvent(QPaintEvent* event)
     const int bottom = proxy->filtersExist() ? rows * 30 : rowViewportPosition(rows - 1) + 30;
     QPainter painter(viewport());
     painter.setPen(QPen(Qt::black, 2));
-    painter.drawLine(x, 0, x, bottom);
+    // Below the viewport nothing shows; a line through every row would be stroked in full.
+    painter.drawLine(x, 0, x, qMin(bottom, viewport()->height() + 2));
 }
 
 void RuleTableView::onModelDataChanged(QModelIndex index)

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace BrimelGenerics {
 
@@ -359,284 +358,6 @@ QJsonObject definitionsJson(const LeadRulesSet& set, bool ruleTerms)
     return result;
 }
 
-// JSON text laid out exactly as QJsonDocument::toJson(QJsonDocument::Indented) lays it out, written
-// straight from the rule set (building a QJsonObject tree of a large rule set first costs several times
-// more): four spaces per level, members in key order, strings escaped the same way. Numbers and objects
-// that carry extra fields are formatted through Qt's own writer, so they come out the same as well.
-class IndentedJson
-{
-public:
-    explicit IndentedJson(int reserve) { mText.reserve(reserve); }
-
-    QByteArray take() { return std::move(mText); }
-
-    void open(char bracket)
-    {
-        mText += bracket;
-        mText += '\n';
-        mEmpty.push_back(true);
-    }
-
-    void close(char bracket)
-    {
-        const bool empty = mEmpty.back();
-        mEmpty.pop_back();
-        if (!empty)
-            mText += '\n';
-        indent();
-        mText += bracket;
-    }
-
-    // The next member of the open object, up to its value.
-    void member(const QString& key)
-    {
-        next();
-        string(key);
-        mText += ": ";
-    }
-
-    // The next element of the open array.
-    void next()
-    {
-        if (!mEmpty.back())
-            mText += ",\n";
-        mEmpty.back() = false;
-        indent();
-    }
-
-    void string(const QString& text)
-    {
-        static const char hex[] = "0123456789abcdef";
-        // At most six bytes per UTF-16 unit (an escape), and the quotes.
-        const int start = mText.size();
-        mText.resize(start + text.size() * 6 + 2);
-        char* out = mText.data() + start;
-        *out++ = '"';
-        const ushort* unit = text.utf16();
-        const ushort* const end = unit + text.size();
-        while (unit != end) {
-            const ushort u = *unit++;
-            if (u < 0x80) {
-                if (u >= 0x20 && u != '"' && u != '\\') {
-                    *out++ = char(u);
-                    continue;
-                }
-                *out++ = '\\';
-                switch (u) {
-                case '"': *out++ = '"'; break;
-                case '\\': *out++ = '\\'; break;
-                case '\b': *out++ = 'b'; break;
-                case '\f': *out++ = 'f'; break;
-                case '\n': *out++ = 'n'; break;
-                case '\r': *out++ = 'r'; break;
-                case '\t': *out++ = 't'; break;
-                default:
-                    *out++ = 'u';
-                    *out++ = '0';
-                    *out++ = '0';
-                    *out++ = hex[u >> 4];
-                    *out++ = hex[u & 0xf];
-                }
-            } else if (u < 0x800) {
-                *out++ = char(0xc0 | (u >> 6));
-                *out++ = char(0x80 | (u & 0x3f));
-            } else if (QChar::isHighSurrogate(u) && unit != end && QChar::isLowSurrogate(*unit)) {
-                const uint code = QChar::surrogateToUcs4(u, *unit++);
-                *out++ = char(0xf0 | (code >> 18));
-                *out++ = char(0x80 | ((code >> 12) & 0x3f));
-                *out++ = char(0x80 | ((code >> 6) & 0x3f));
-                *out++ = char(0x80 | (code & 0x3f));
-            } else if (QChar::isSurrogate(u)) {
-                // A lone surrogate has no UTF-8 form: written as an escape.
-                *out++ = '\\';
-                *out++ = 'u';
-                *out++ = hex[u >> 12];
-                *out++ = hex[(u >> 8) & 0xf];
-                *out++ = hex[(u >> 4) & 0xf];
-                *out++ = hex[u & 0xf];
-            } else {
-                *out++ = char(0xe0 | (u >> 12));
-                *out++ = char(0x80 | ((u >> 6) & 0x3f));
-                *out++ = char(0x80 | (u & 0x3f));
-            }
-        }
-        *out++ = '"';
-        mText.resize(int(out - mText.constData()));
-    }
-
-    void integer(int value) { mText += QByteArray::number(value); }
-    void boolean(bool value) { mText += value ? "true" : "false"; }
-
-    // Any value, objects and arrays in their own order; scalars other than texts as Qt writes them.
-    void value(const QJsonValue& value)
-    {
-        switch (value.type()) {
-        case QJsonValue::String:
-            string(value.toString());
-            return;
-        case QJsonValue::Bool:
-            boolean(value.toBool());
-            return;
-        case QJsonValue::Array: {
-            const QJsonArray array = value.toArray();
-            open('[');
-            for (const QJsonValue& element : array) {
-                next();
-                this->value(element);
-            }
-            close(']');
-            return;
-        }
-        case QJsonValue::Object: {
-            const QJsonObject object = value.toObject();
-            open('{');
-            for (auto it = object.begin(); it != object.end(); ++it) {
-                member(it.key());
-                this->value(it.value());
-            }
-            close('}');
-            return;
-        }
-        default: {
-            // Numbers (and null) exactly as QJsonDocument formats them.
-            QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-            mText += text.mid(1, text.size() - 2);
-            return;
-        }
-        }
-    }
-
-private:
-    void indent() { mText.append(int(mEmpty.size()) * 4, ' '); }
-
-    QByteArray mText;
-    std::vector<bool> mEmpty;
-};
-
-QJsonObject termJson(const Term* term)
-{
-    QJsonObject known{{kNameKey, term->getName()}, {kTypeKey, term->getTermType()}, {kValueKey, term->getStrValue()}};
-    if (term->getOpCode() != OpNone)
-        known.insert(kOpKey, term->getOpCodeAsString());
-    if (!term->getDefault().isEmpty())
-        known.insert(kDefaultKey, term->getDefault());
-    return withExtra(term->extraFields(), known);
-}
-
-// Members in key order: default, name, op, type, value.
-void writeTerm(IndentedJson& json, const Term* term)
-{
-    if (!term->extraFields().isEmpty()) {
-        json.value(termJson(term));
-        return;
-    }
-    json.open('{');
-    if (!term->getDefault().isEmpty()) {
-        json.member(kDefaultKey);
-        json.string(term->getDefault());
-    }
-    json.member(kNameKey);
-    json.string(term->getName());
-    if (term->getOpCode() != OpNone) {
-        json.member(kOpKey);
-        json.string(term->getOpCodeAsString());
-    }
-    json.member(kTypeKey);
-    json.integer(term->getTermType());
-    json.member(kValueKey);
-    json.string(term->getStrValue());
-    json.close('}');
-}
-
-// Members in key order: editable, name, priority, terms.
-void writeCondition(IndentedJson& json, const QString& name, const Condition* condition)
-{
-    bool plain = condition->extraFields().isEmpty();
-    if (plain) {
-        json.open('{');
-        json.member(kEditableKey);
-        json.boolean(condition->isEditable());
-        json.member(kNameKey);
-        json.string(name);
-        json.member(kPriorityKey);
-        json.integer(condition->getPriority());
-        json.member(kTermsKey);
-        json.open('[');
-        for (int t = 0; t < condition->getTermCount(); ++t) {
-            json.next();
-            writeTerm(json, condition->getTermAt(t));
-        }
-        json.close(']');
-        json.close('}');
-        return;
-    }
-    QJsonArray terms;
-    for (int t = 0; t < condition->getTermCount(); ++t)
-        terms.append(termJson(condition->getTermAt(t)));
-    json.value(withExtra(condition->extraFields(),
-                         QJsonObject{{kNameKey, name}, {kPriorityKey, condition->getPriority()},
-                                     {kEditableKey, condition->isEditable()}, {kTermsKey, terms}}));
-}
-
-// Members in key order: condition, name, type, value.
-void writeRule(IndentedJson& json, const LeadRule* rule)
-{
-    QJsonValue value;
-    ruleValueJson(rule->getValue(), &value);
-    if (!rule->extraFields().isEmpty()) {
-        json.value(withExtra(rule->extraFields(),
-                             QJsonObject{{kNameKey, rule->getName()}, {kConditionKey, rule->getCondition()},
-                                         {kTypeKey, rule->getTermType()}, {kValueKey, value}}));
-        return;
-    }
-    json.open('{');
-    json.member(kConditionKey);
-    json.string(rule->getCondition());
-    json.member(kNameKey);
-    json.string(rule->getName());
-    json.member(kTypeKey);
-    json.integer(rule->getTermType());
-    json.member(kValueKey);
-    json.value(value);
-    json.close('}');
-}
-
-// The whole rule set as the tree of QJsonObject, for a rule set that carries extra fields of its own.
-QJsonObject ruleSetObject(const LeadRulesSet& ruleSet)
-{
-    QJsonArray conditions;
-    for (const QString& name : ruleSet.conditionNames()) {
-        const Condition* condition = ruleSet.getConditionByName(name);
-        QJsonArray terms;
-        for (int t = 0; t < condition->getTermCount(); ++t)
-            terms.append(termJson(condition->getTermAt(t)));
-        conditions.append(withExtra(condition->extraFields(),
-                                    QJsonObject{{kNameKey, name}, {kPriorityKey, condition->getPriority()},
-                                                {kEditableKey, condition->isEditable()}, {kTermsKey, terms}}));
-    }
-    QJsonObject tables;
-    for (const QString& tableName : ruleSet.getAllNames()) {
-        const LeadRuleTable* table = ruleSet.getLeadRuleTable(tableName);
-        QJsonArray rules;
-        for (int i = 0; i < table->getRuleCount(); ++i) {
-            const LeadRule* rule = table->getRule(i);
-            QJsonValue value;
-            ruleValueJson(rule->getValue(), &value);
-            rules.append(withExtra(rule->extraFields(),
-                                   QJsonObject{{kNameKey, rule->getName()}, {kConditionKey, rule->getCondition()},
-                                               {kTypeKey, rule->getTermType()}, {kValueKey, value}}));
-        }
-        tables.insert(tableName, rules);
-    }
-    return withExtra(ruleSet.extraFields(),
-                     QJsonObject{{kFormatKey, QString::fromLatin1(RuleSetJson::kFormat)},
-                                 {kVersionKey, RuleSetJson::kVersion},
-                                 {kTermsKey, definitionsJson(ruleSet, false)},
-                                 {kRuleTermsKey, definitionsJson(ruleSet, true)},
-                                 {kConditionsKey, conditions},
-                                 {kTablesKey, tables}});
-}
-
 } // namespace
 
 bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
@@ -712,49 +433,48 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
     if (!validate(ruleSet, error))
         return QByteArray();
-    if (!ruleSet.extraFields().isEmpty())
-        return QJsonDocument(ruleSetObject(ruleSet)).toJson(QJsonDocument::Indented);
 
-    // Root members in key order: conditions, format, ruleTerms, tables, terms, version.
-    const QStringList conditionNames = ruleSet.conditionNames();
-    IndentedJson json(conditionNames.size() * 3072 + 4096);
-    json.open('{');
-    json.member(kConditionsKey);
-    json.open('[');
-    for (const QString& name : conditionNames) {
-        json.next();
-        writeCondition(json, name, ruleSet.getConditionByName(name));
-    }
-    json.close(']');
-    json.member(kFormatKey);
-    json.string(QString::fromLatin1(kFormat));
-    json.member(kRuleTermsKey);
-    json.value(definitionsJson(ruleSet, true));
-    json.member(kTablesKey);
-    // The tables in the order a QJsonObject keeps their names.
-    QJsonObject tableOrder;
-    for (const QString& tableName : ruleSet.getAllNames())
-        tableOrder.insert(tableName, QJsonValue());
-    json.open('{');
-    for (auto it = tableOrder.begin(); it != tableOrder.end(); ++it) {
-        const LeadRuleTable* table = ruleSet.getLeadRuleTable(it.key());
-        json.member(it.key());
-        json.open('[');
-        for (int i = 0; i < table->getRuleCount(); ++i) {
-            json.next();
-            writeRule(json, table->getRule(i));
+    QJsonArray conditions;
+    for (const QString& name : ruleSet.conditionNames()) {
+        const Condition* condition = ruleSet.getConditionByName(name);
+        QJsonArray terms;
+        for (int t = 0; t < condition->getTermCount(); ++t) {
+            const Term* term = condition->getTermAt(t);
+            QJsonObject known{{kNameKey, term->getName()}, {kTypeKey, term->getTermType()}, {kValueKey, term->getStrValue()}};
+            if (term->getOpCode() != OpNone)
+                known.insert(kOpKey, term->getOpCodeAsString());
+            if (!term->getDefault().isEmpty())
+                known.insert(kDefaultKey, term->getDefault());
+            terms.append(withExtra(term->extraFields(), known));
         }
-        json.close(']');
+        conditions.append(withExtra(condition->extraFields(),
+                                    QJsonObject{{kNameKey, name}, {kPriorityKey, condition->getPriority()},
+                                                {kEditableKey, condition->isEditable()}, {kTermsKey, terms}}));
     }
-    json.close('}');
-    json.member(kTermsKey);
-    json.value(definitionsJson(ruleSet, false));
-    json.member(kVersionKey);
-    json.integer(kVersion);
-    json.close('}');
-    QByteArray text = json.take();
-    text += '\n';
-    return text;
+
+    QJsonObject tables;
+    for (const QString& tableName : ruleSet.getAllNames()) {
+        const LeadRuleTable* table = ruleSet.getLeadRuleTable(tableName);
+        QJsonArray rules;
+        for (int i = 0; i < table->getRuleCount(); ++i) {
+            const LeadRule* rule = table->getRule(i);
+            QJsonValue value;
+            ruleValueJson(rule->getValue(), &value);
+            rules.append(withExtra(rule->extraFields(),
+                                   QJsonObject{{kNameKey, rule->getName()}, {kConditionKey, rule->getCondition()},
+                                               {kTypeKey, rule->getTermType()}, {kValueKey, value}}));
+        }
+        tables.insert(tableName, rules);
+    }
+
+    const QJsonObject root = withExtra(ruleSet.extraFields(),
+                                       QJsonObject{{kFormatKey, QString::fromLatin1(kFormat)},
+                                                   {kVersionKey, kVersion},
+                                                   {kTermsKey, definitionsJson(ruleSet, false)},
+                                                   {kRuleTermsKey, definitionsJson(ruleSet, true)},
+                                                   {kConditionsKey, conditions},
+                                                   {kTablesKey, tables}});
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 std::unique_ptr<LeadRulesSet> RuleSetJson::fromJson(const QByteArray& data, const QString& sourceName, QString* error)

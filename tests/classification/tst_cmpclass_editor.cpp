@@ -794,35 +794,35 @@ void TstCmpClassEditor::supplierWithoutLoadableRules()
         QCOMPARE(proxy()->rowCount(), goodRows);
         QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(goodRows));
         QCOMPARE(info->text(), QString());
-        for (QToolButton* button : mEditor->listFilter()->buttons())
-            QCOMPARE(button->isEnabled(), sourceRowsOfFamily(ListFilterForFilterableTable::buttonKey(button->text())) > 0);
+        for (QToolButton* button : mEditor->listFilter()->buttons()) {
+            const QString key = ListFilterForFilterableTable::buttonKey(button->text());
+            QCOMPARE(button->isEnabled(), sourceRowsOfFamily(key) > 0);
+        }
         QVERIFY(familyButton("SO")->isEnabled());
     };
 
+    // A failed check of a step ends the test.
+#define STEP(check)                                                                                                    \
+    do {                                                                                                               \
+        check();                                                                                                       \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
     if (broken == 0) {
-        checkEmpty();
-        if (QTest::currentTestFailed())
-            return;
+        STEP(checkEmpty);
         // A host clearing the label leaves the message in place.
         mEditor->infoText(QString());
-        checkEmpty();
-        if (QTest::currentTestFailed())
-            return;
+        STEP(checkEmpty);
     }
     emit mHost->setSupplierRequest(bad);
-    checkEmpty();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkEmpty);
     emit mHost->setSupplierRequest(good);
-    checkGood();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkGood);
     familyButton("SO")->click();
     QVERIFY(proxy()->rowCount() < goodRows);
     emit mHost->setSupplierRequest(bad);
-    checkEmpty();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkEmpty);
 
     // Page changes, save requests, units and filters store nothing and leave the view empty.
     mEditor->focusLost(0);
@@ -832,19 +832,14 @@ void TstCmpClassEditor::supplierWithoutLoadableRules()
     QTest::mouseClick(mEditor->findChild<QToolButton*>("clearFilterToolButton"), Qt::LeftButton);
     QVERIFY(!mEditor->editorDataChanged());
     QVERIFY(!service()->hasPendingData(bad));
-    checkEmpty();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkEmpty);
     QCOMPARE(storedFile(bad), cut);
 
     mEditor->setFilter(QString());
-    checkEmpty();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkEmpty);
     emit mHost->setSupplierRequest(good);
-    checkGood();
-    if (QTest::currentTestFailed())
-        return;
+    STEP(checkGood);
+#undef STEP
 }
 
 void TstCmpClassEditor::columnWidthsLimited_data()
