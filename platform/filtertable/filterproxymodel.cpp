@@ -172,7 +172,26 @@ bool FilterProxyModel::baseAcceptsRow(int sourceRow, const QModelIndex& sourcePa
     return accepted;
 }
 
+void FilterProxyModel::sort(int column, Qt::SortOrder order)
+{
+    const QAbstractItemModel* model = sourceModel();
+    if (model && column >= 0 && column < model->columnCount()) {
+        const int rows = model->rowCount();
+        mSortKeys.resize(rows);
+        for (int row = 0; row < rows; ++row)
+            mSortKeys[row] = model->index(row, column).data(sortRole());
+        mSortKeysColumn = column;
+    }
+    QSortFilterProxyModel::sort(column, order);
+    mSortKeys.clear();
+    mSortKeysColumn = -1;
+}
+
 bool FilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    if (mSortKeysColumn >= 0 && left.column() == mSortKeysColumn && right.column() == mSortKeysColumn
+        && left.model() == sourceModel() && right.model() == sourceModel() && !left.parent().isValid()
+        && !right.parent().isValid() && left.row() < mSortKeys.size() && right.row() < mSortKeys.size())
+        return FilterValueOrder::compareValues(mSortKeys.at(left.row()), mSortKeys.at(right.row())) < 0;
     return FilterValueOrder::compareValues(left.data(sortRole()), right.data(sortRole())) < 0;
 }

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 // Sort/filter proxy with one value filter per column: a column filter keeps the rows whose display
 // text in that column is one of the selected texts (compared with the proxy's filter case
@@ -36,6 +38,8 @@ public:
     QList<int> filteredColumns() const;
 
     void setSourceModel(QAbstractItemModel* sourceModel) override;
+    // Sorts with the column's values read once for the whole sort (the comparisons then use them).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -66,5 +70,8 @@ private:
     };
 
     QMap<int, ColumnFilter> mColumnFilters;
+    // The sort role's values of the column being sorted, by source row; only while sort() runs.
+    QVector<QVariant> mSortKeys;
+    int mSortKeysColumn = -1;
     mutable BaseFilterAnswers mBaseAnswers;
 };

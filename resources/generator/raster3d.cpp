@@ -315,14 +315,14 @@ QImage render(const Mesh& mesh, const View& view, const QSize& size, const QColo
         const Surface s = surfaceOf(m);
         const double diff = std::max(0.0, n.dot(light));
         const double fl = std::max(0.0, n.dot(fill));
-        const double spec = s.specular * std::pow(std::max(0.0, n.dot(halfway)), s.shininess);
+        const double highlight = s.specular * std::pow(std::max(0.0, n.dot(halfway)), s.shininess);
         double k = 0.42 + 0.50 * diff + 0.18 * fl;
         double sky = 0;
         if (s.metallic) {
             k = 0.52 + 0.40 * diff + 0.12 * fl;
             sky = 22 * n.y;
         }
-        auto ch = [&](int c) { return std::max(0, std::min(255, int(c * k + sky + 255 * spec))); };
+        auto ch = [&](int c) { return std::max(0, std::min(255, int(c * k + sky + 255 * highlight))); };
         return qRgb(ch(s.base.red()), ch(s.base.green()), ch(s.base.blue()));
     };
 
