@@ -167,17 +167,7 @@ bool CmpClassManager::afterRowInserted(const QString& baseType, const QString& n
 
 void CmpClassManager::applyRules(const QString& tableName)
 {
-    QList<LeadRule> copies;
-    const LeadRuleConditionList list = getLeadRuleConditions(tableName);
-    for (const LeadRuleConditionPtr& lrc : list) {
-        if (!lrc)
-            continue;
-        for (const LeadRulePtr& rule : lrc->getListOfRules()) {
-            if (rule)
-                copies.append(*rule);
-        }
-    }
-    mRuleSet->updateRules(tableName, copies);
+    storeTableRules(tableName);
 }
 
 bool CmpClassManager::hasLeadRuleCondition(const QString& tableName, const QStringList& names)

@@ -161,6 +161,8 @@ protected:
     // removes the condition's term of that name.
     void storeTermStringValue(Condition& condition, const QString& termName, const QString& value,
                               const QString& defaultValue);
+    // Hands copies of the table's rules, row by row, to the rule set (updateRules).
+    void storeTableRules(const QString& tableName);
     // (column name, term value text) of every term column of a row.
     RowValuePairs rowValuePairs(int row);
 
@@ -181,6 +183,8 @@ private:
     // first of that exact name; null when the table has none.
     LeadRuleConditionPtr leadRuleConditionOfRow(const QString& tableName, int row, const QString& conditionName);
     const LeadRuleConditionList& tableList(const QString& tableName);
+    // addRow and copyRow: new names from getNewRowNames, the row inserted after the proxy index's source row.
+    bool insertFromProxyIndex(const QModelIndex& proxyIndex, bool copy);
     void replaceRowLeadRuleConditions(int row, const QString& oldName, const QString& newName);
     void checkNewConditionName(const QString& newName);
     // Puts `entry` in at row + 1 of the table's list, then lays the list out again when it is not

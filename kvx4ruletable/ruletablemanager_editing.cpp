@@ -232,20 +232,15 @@ void RuleTableManager::applyNameEdit(ConditionPtr condition, const QModelIndex& 
 
 bool RuleTableManager::addRow(const QModelIndex& proxyIndex)
 {
-    const QStringList list = getNewRowNames(proxyIndex);
-    KVX4_CHECK(Module::RuleTable, list.count() >= 2);
-    const QAbstractItemModel* proxyModel = proxyIndex.model();
-    KVX4_CHECK(Module::RuleTable, proxyModel != NULL);
-    QModelIndex sourceIndex = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
-        sourceIndex = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = insertRow(list.at(1), sourceIndex);
-    KVX4_CHECK(Module::RuleTable, condition != NULL);
-    afterRowInserted(list.at(0), condition->getName(), sourceIndex);
-    return true;
+    return insertFromProxyIndex(proxyIndex, false);
 }
 
 bool RuleTableManager::copyRow(const QModelIndex& proxyIndex)
+{
+    return insertFromProxyIndex(proxyIndex, true);
+}
+
+bool RuleTableManager::insertFromProxyIndex(const QModelIndex& proxyIndex, bool copy)
 {
     const QStringList list = getNewRowNames(proxyIndex);
     KVX4_CHECK(Module::RuleTable, list.count() >= 2);
@@ -254,7 +249,7 @@ bool RuleTableManager::copyRow(const QModelIndex& proxyIndex)
     QModelIndex sourceIndex = proxyIndex;
     if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
         sourceIndex = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = insertRowCopy(list.at(1), sourceIndex);
+    const ConditionPtr condition = copy ? insertRowCopy(list.at(1), sourceIndex) : insertRow(list.at(1), sourceIndex);
     KVX4_CHECK(Module::RuleTable, condition != NULL);
     afterRowInserted(list.at(0), condition->getName(), sourceIndex);
     return true;
@@ -493,6 +488,12 @@ void RuleTableManager::setLeadRuleConditionMap(const LeadRuleConditionMap& map)
 
 void RuleTableManager::applyRules(const QString& tableName)
 {
+    storeTableRules(tableName);
+    resetChanged();
+}
+
+void RuleTableManager::storeTableRules(const QString& tableName)
+{
     QList<LeadRule> copies;
     for (const LeadRuleConditionPtr& lrc : tableList(tableName)) {
         if (!lrc)
@@ -503,7 +504,6 @@ void RuleTableManager::applyRules(const QString& tableName)
         }
     }
     mRuleSet->updateRules(tableName, copies);
-    resetChanged();
 }
 
 int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
