@@ -1,6 +1,6 @@
 // kvx4-bench: the classification editor against a plain Qt table on generated suppliers.
 //
-//   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]]
+//   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]] [--side ours|baseline]
 //
 // For every size and operation both sides run in this process: one warm-up, then K timed runs; a line
 // gives the median and minimum of each side and the ratio of the medians (ours / baseline). Memory is
