@@ -43,6 +43,18 @@ QStringList tagOptions()
             QStringLiteral("Hand solder"), QStringLiteral("Moisture sensitive")};
 }
 
+std::unique_ptr<QStandardItemModel> modelOfRows(const QList<QStringList>& rows)
+{
+    auto model = std::make_unique<QStandardItemModel>(0, rows.isEmpty() ? 0 : rows.first().size());
+    for (const QStringList& row : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& text : row)
+            items << new QStandardItem(text);
+        model->appendRow(items);
+    }
+    return model;
+}
+
 QStandardItemModel* makeComponentModel(int rows, QObject* parent)
 {
     auto* model = new QStandardItemModel(0, ColumnCount, parent);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace FilterTableSample {
 
@@ -16,6 +17,9 @@ QStringList tagOptions();
 // A component list of the given number of rows, the same on every call: references, package
 // names, families, pin counts (numbers), pitches (texts, empty for chips), mounting, tags and status.
 QStandardItemModel* makeComponentModel(int rows, QObject* parent);
+
+// A model of the given rows of display texts, one column per text.
+std::unique_ptr<QStandardItemModel> modelOfRows(const QList<QStringList>& rows);
 
 } // namespace FilterTableSample
 

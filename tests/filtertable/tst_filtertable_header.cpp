@@ -60,14 +60,8 @@ void TestFilterTableHeader::init()
         {"R1", "res", "10"}, {"R2", "res", "2"}, {"C1", "cap", "100"},
         {"C10", "cap", ""},  {"U1", "ic", "2"},  {"U2", "ic", "1.5"},
     };
-    mSource = std::make_unique<QStandardItemModel>(0, 3);
+    mSource = FilterTableSample::modelOfRows(rows);
     mSource->setHorizontalHeaderLabels({"Name", "Type", "Size"});
-    for (const QStringList& row : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& text : row)
-            items << new QStandardItem(text);
-        mSource->appendRow(items);
-    }
     mProxy = std::make_unique<FilterProxyModel>();
     mProxy->setModel(mSource.get());
     mSourceTester = std::make_unique<QAbstractItemModelTester>(mSource.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,4 +1,4 @@
-#include <filter_table_widgets.h>
+#include "filtertable_sample.h"
 
 #include <QAbstractItemModelTester>
 #include <QStandardItemModel>
@@ -45,13 +45,7 @@ void TestFilterTableProxy::init()
         {"R1", "res", "10"}, {"R2", "res", "2"}, {"C1", "cap", "100"},
         {"C10", "cap", ""},  {"U1", "IC", "2"},  {"u2", "ic", "1.5"},
     };
-    mSource = std::make_unique<QStandardItemModel>(0, 3);
-    for (const QStringList& row : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& text : row)
-            items << new QStandardItem(text);
-        mSource->appendRow(items);
-    }
+    mSource = FilterTableSample::modelOfRows(rows);
     mProxy = std::make_unique<FilterProxyModel>();
     mProxy->setModel(mSource.get());
     mSourceTester = std::make_unique<QAbstractItemModelTester>(mSource.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
