@@ -1,8 +1,3 @@
 #pragma once
-#include <QtGlobal>
-
-#if defined(KVX4RULETABLE_LIBRARY)
-#define KVX4RULETABLE_EXPORT Q_DECL_EXPORT
-#else
-#define KVX4RULETABLE_EXPORT Q_DECL_IMPORT
-#endif
+// KVX4RULETABLE_EXPORT marks what the library exports; everything else stays hidden.
+#include "kvx4ruletable_export.h"

@@ -1,0 +1,18 @@
+# Sources of core/, relative to kvx4ruletable/: implementation files and internal headers go into
+# KVX4RULETABLE_SOURCES, headers a host may include into KVX4RULETABLE_PUBLIC_HEADERS.
+list(APPEND KVX4RULETABLE_SOURCES
+  core/ruletablemanager.cpp
+  core/ruletablemanager_editing.cpp
+  core/ruletablemanager_termtext.cpp
+  core/ruletablemodel.cpp
+  core/rulefilter.cpp
+  core/leadruleconditionindex.cpp
+  core/leadruleconditionindex.h
+)
+list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
+  core/ruletablemanager.h
+  core/ruletablemodel.h
+  core/rulefilter.h
+  core/termdata.h
+  core/kvx4_modules.h
+)
