@@ -11,6 +11,7 @@
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
+#include "suppliermodels.h"
 #include "ui_CmpClassEditor.h"
 
 #include <datadef_proxybase.h>
@@ -18,7 +19,6 @@
 #include <gen_nls.h>
 #include <singletone_manager.h>
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
@@ -53,50 +53,36 @@ private:
 
 } // namespace
 
-// ---- shared behaviour with the classification constants
+// ---- what sets the classification editor apart in the shared behaviour
 
-class CmpClassEditor::Behaviour : public EditorBehaviour
+static EditorConstants classificationConstants()
 {
-public:
-    explicit Behaviour(CmpClassEditor* editor)
-        : EditorBehaviour(editor, constants())
-        , mCmpEditor(editor)
-    {
-    }
-
-    static EditorConstants constants()
-    {
-        EditorConstants c;
-        c.ownPageIndex = OwnPageIndex;
-        c.saveKind = KVX4DataDef::SaveClassification;
-        c.module = kModule;
-        c.questionNumber = 1656;
-        c.countNumber = kCountNumber;
-        c.countAfterFilterLine = true;
-        c.saveOnlyWhenChanged = true;
-        c.unitsNeedView = true;
-        c.lenientUnitsProvider = true;
-        c.filterLineChecksProxy = false;
-        return c;
-    }
-
-protected:
-    void applySupplier(const QString& supplier, bool reset) override { mCmpEditor->applySupplier(supplier, reset); }
-    void discardSupplier(const QString& supplier) override { mCmpEditor->discardSupplier(supplier); }
-    void reloadTable(const QString& supplier) override { mCmpEditor->reloadTable(supplier); }
-    void pageApplied(const QString& supplier) override { emit mCmpEditor->editCompleted(supplier); }
-
-private:
-    CmpClassEditor* mCmpEditor;
-};
+    EditorConstants c;
+    c.ownPageIndex = CmpClassEditor::OwnPageIndex;
+    c.saveKind = KVX4DataDef::SaveClassification;
+    c.module = kModule;
+    c.questionNumber = 1656;
+    c.countNumber = kCountNumber;
+    c.countAfterFilterLine = true;
+    c.saveOnlyWhenChanged = true;
+    c.unitsNeedView = true;
+    c.lenientUnitsProvider = true;
+    c.filterLineChecksProxy = false;
+    return c;
+}
 
 // ---- construction
 
 CmpClassEditor::CmpClassEditor(QWidget* parent, Qt::WindowFlags flags)
     : RuleTableEditor(parent, flags)
+    , mModels(new SupplierModels(this, [this](const QString& supplier, KVX4DataDef::RuleType) { return makeModel(supplier); }))
     , ui(std::make_unique<Ui::CmpClassEditor>())
-    , mBehaviour(std::make_unique<Behaviour>(this))
 {
+    EditorHooks hooks;
+    hooks.applySupplier = [this](const QString& supplier, bool reset) { applySupplier(supplier, reset); };
+    hooks.reloadTable = [this](const QString& supplier) { reloadTable(supplier); };
+    hooks.pageApplied = [this](const QString& supplier) { emit editCompleted(supplier); };
+    setBehaviour(std::make_unique<EditorBehaviour>(this, classificationConstants(), mModels, std::move(hooks)));
     mFilter = new RuleFilter(QString());
     ui->setupUi(this);
     setWindowTitle(gen__nls_message(kModule, 132, "Form"));
@@ -113,6 +99,8 @@ CmpClassEditor::~CmpClassEditor()
 {
     // The view lets go of its proxy before the proxies go with the editor's children.
     ui->cmpClassTableView->setModel(nullptr);
+    delete mModels;
+    mModels = nullptr;
     delete mFilter;
     mFilter = nullptr;
 }
@@ -123,6 +111,18 @@ void CmpClassEditor::init(QWidget*)
     RuleTableView* view = ui->cmpClassTableView;
     view->setName(kStandard);
     view->setEditor(this);
+    mModels->watchView(view);
+    // The row count follows every change of the rows the current supplier's proxy shows.
+    connect(mModels, &SupplierModels::proxyCreated, this, [this](RuleTableSortFilterProxyModel* proxy) {
+        auto recount = [this, proxy] {
+            if (getProxyTableModel(mCurrentSupplier) == proxy)
+                setCountText();
+        };
+        connect(proxy, &QAbstractItemModel::rowsInserted, this, recount);
+        connect(proxy, &QAbstractItemModel::rowsRemoved, this, recount);
+        connect(proxy, &QAbstractItemModel::modelReset, this, recount);
+        connect(proxy, &QAbstractItemModel::layoutChanged, this, recount);
+    });
 
     // The delegate comes first so that loading a table hands it the units provider.
     mDelegate = new CmpClassItemDelegate(this, view);
@@ -142,9 +142,9 @@ void CmpClassEditor::init(QWidget*)
     mUnitsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->gridLayout->addWidget(mCountLabel, 3, 0, 1, 1);
     ui->gridLayout->addWidget(mUnitsLabel, 3, 1, 1, 2);
-    mBehaviour->setInfoLabel(ui->rulesInfoLabel);
-    mBehaviour->setCountLabel(mCountLabel);
-    mBehaviour->setUnitsLabel(mUnitsLabel);
+    behaviour().setInfoLabel(ui->rulesInfoLabel);
+    behaviour().setCountLabel(mCountLabel);
+    behaviour().setUnitsLabel(mUnitsLabel);
     // The information label shows entry hints only; it starts empty.
     infoText(QString());
     setUnitText(EditorBehaviour::unitsName(mUnits));
@@ -218,52 +218,30 @@ void CmpClassEditor::initCmpClassTableModels(QStringList suppliers)
 
 bool CmpClassEditor::containCmpClassificationTableModel(const QString& supplier)
 {
-    return mTableModelMap.contains(supplier);
+    return mModels->contains(supplier, KVX4DataDef::ClassificationRules);
 }
 
 RuleTableModel* CmpClassEditor::registerCmpModel(const QString& supplier)
 {
-    if (containCmpClassificationTableModel(supplier)) {
-        RuleTableSortFilterProxyModel* proxy = mTableModelMap.value(supplier);
-        return proxy ? qobject_cast<RuleTableModel*>(proxy->getSourceModel()) : nullptr;
-    }
-    return runInErrorHandler(
-        [&]() -> RuleTableModel* {
-            std::unique_ptr<CmpClassTableModel> tableModel = std::make_unique<CmpClassTableModel>(this);
-            KVX4_CHECK(kModule, tableModel != NULL);
-            const bool ok = tableModel->createManager(supplier);
-            KVX4_CHECK(kModule, ok == true);
-            tableModel->setUnitsProvider(this);
-            auto* ruleTableSortFilterProxyModel = new RuleTableSortFilterProxyModel(this);
-            KVX4_CHECK(kModule, ruleTableSortFilterProxyModel != NULL);
-            ruleTableSortFilterProxyModel->setModel(tableModel.get());
-            RuleTableModel* model = tableModel.release();
-            mTableModelMap.insert(supplier, ruleTableSortFilterProxyModel);
-
-            // The row count follows every change of the rows the current supplier's proxy shows.
-            auto recount = [this, ruleTableSortFilterProxyModel] {
-                if (getProxyTableModel(mCurrentSupplier) == ruleTableSortFilterProxyModel)
-                    setCountText();
-            };
-            connect(ruleTableSortFilterProxyModel, &QAbstractItemModel::rowsInserted, this, recount);
-            connect(ruleTableSortFilterProxyModel, &QAbstractItemModel::rowsRemoved, this, recount);
-            connect(ruleTableSortFilterProxyModel, &QAbstractItemModel::modelReset, this, recount);
-            connect(ruleTableSortFilterProxyModel, &QAbstractItemModel::layoutChanged, this, recount);
-
-            // Only the supplier on show (or the first one) is loaded into the view; any other supplier's
-            // model is bound to its table without taking the view away from the supplier on show.
-            if (mCurrentSupplier.isEmpty() || mCurrentSupplier == supplier)
-                updateTableForSupplier(supplier);
-            else
-                bindModel(model, supplier, false);
-            return model;
-        },
-        static_cast<RuleTableModel*>(nullptr));
+    if (RuleTableModel* existing = mModels->model(supplier, KVX4DataDef::ClassificationRules))
+        return existing;
+    RuleTableModel* model = runInErrorHandler(
+        [&] { return mModels->obtain(supplier, KVX4DataDef::ClassificationRules); }, static_cast<RuleTableModel*>(nullptr));
+    // Only the supplier on show (or the first one) is loaded into the view; the factory bound any other
+    // supplier's model to its table without taking the view away from the supplier on show.
+    if (model && (mCurrentSupplier.isEmpty() || mCurrentSupplier == supplier))
+        updateTableForSupplier(supplier);
+    return model;
 }
 
-void CmpClassEditor::bindModel(RuleTableModel* model, const QString& supplier, bool reset)
+std::unique_ptr<RuleTableModel> CmpClassEditor::makeModel(const QString& supplier)
 {
-    mFilter->applyToModel(model, supplier, kStandard, reset);
+    auto tableModel = std::make_unique<CmpClassTableModel>(this);
+    const bool ok = tableModel->createManager(supplier);
+    KVX4_CHECK(kModule, ok == true);
+    tableModel->setUnitsProvider(this);
+    mFilter->applyToModel(tableModel.get(), supplier, kStandard, false);
+    return tableModel;
 }
 
 RuleTableModel* CmpClassEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
@@ -273,7 +251,7 @@ RuleTableModel* CmpClassEditor::getTableModel(const QString& supplier, KVX4DataD
 
 RuleTableSortFilterProxyModel* CmpClassEditor::getProxyTableModel(const QString& supplier)
 {
-    return mTableModelMap.value(supplier, nullptr);
+    return mModels->proxy(supplier, KVX4DataDef::ClassificationRules);
 }
 
 std::shared_ptr<RuleTableManager> CmpClassEditor::getRuleTableManager(const QString& supplier)
@@ -425,10 +403,7 @@ void CmpClassEditor::updateSupplier(const QString& oldName, const QString& newNa
     runInErrorHandler([&] {
         if (!containCmpClassificationTableModel(oldName) || containCmpClassificationTableModel(newName))
             return;
-        RuleTableSortFilterProxyModel* model = mTableModelMap.value(oldName);
-        KVX4_CHECK(kModule, model != NULL);
-        mTableModelMap.insert(newName, model);
-        mTableModelMap.remove(oldName);
+        mModels->rename(oldName, newName);
     });
 }
 
@@ -436,36 +411,16 @@ void CmpClassEditor::renameSupplierInEditors(const QString& oldName, const QStri
 {
     runInErrorHandler([&] {
         registerCmpModel(oldName);
-        RuleTableSortFilterProxyModel* proxy = mTableModelMap.take(oldName);
-        if (!proxy)
-            return;
         // A model already registered under the new name gives way.
-        if (RuleTableSortFilterProxyModel* replaced = mTableModelMap.take(newName)) {
-            if (ui->cmpClassTableView->model() == replaced)
-                ui->cmpClassTableView->setModel(nullptr);
-            QAbstractItemModel* replacedModel = replaced->getSourceModel();
-            delete replaced;
-            delete replacedModel;
-        }
-        mTableModelMap.insert(newName, proxy);
+        mModels->rename(oldName, newName);
+        if (mCurrentSupplier == oldName)
+            mCurrentSupplier = newName;
     });
 }
 
 void CmpClassEditor::deleteSupplier(const QString& supplier)
 {
-    runInErrorHandler([&] { discardSupplier(supplier); });
-}
-
-void CmpClassEditor::discardSupplier(const QString& supplier)
-{
-    RuleTableSortFilterProxyModel* proxy = mTableModelMap.take(supplier);
-    if (!proxy)
-        return;
-    if (ui->cmpClassTableView->model() == proxy)
-        ui->cmpClassTableView->setModel(nullptr);
-    QAbstractItemModel* model = proxy->getSourceModel();
-    delete proxy;
-    delete model;
+    runInErrorHandler([&] { mModels->drop(supplier); });
 }
 
 void CmpClassEditor::reloadTable(const QString& supplier)
@@ -542,7 +497,7 @@ void CmpClassEditor::setCountText()
         mCountLabel->setText(gen__nls_message(kModule, kCountNumber, "%1  rows (out of  %2)").arg(0).arg(0));
         return;
     }
-    mBehaviour->setCountText();
+    behaviour().setCountText();
 }
 
 QString CmpClassEditor::getCurrentSupplier()
@@ -559,13 +514,13 @@ void CmpClassEditor::infoText(const QString& text)
 {
     // Without rules on show, the label keeps saying so.
     if (text.isEmpty() && mWithoutRules) {
-        mBehaviour->infoText(gen__nls_message(kModule, kNoRulesNumber,
+        behaviour().infoText(gen__nls_message(kModule, kNoRulesNumber,
                                               "The classification rules of supplier \"%1\" could not be loaded; "
                                               "the log names the file and the position")
                                  .arg(mCurrentSupplier));
         return;
     }
-    mBehaviour->infoText(text);
+    behaviour().infoText(text);
 }
 
 RuleTableView* CmpClassEditor::getCurrentView()
@@ -573,35 +528,16 @@ RuleTableView* CmpClassEditor::getCurrentView()
     return ui ? ui->cmpClassTableView : nullptr;
 }
 
-void CmpClassEditor::setUnits(const BrimelGenerics::Units::UnitsEnum& units)
-{
-    mBehaviour->setUnits(units);
-}
-
 // ---- slots of the host
 
 void CmpClassEditor::focusLost(int currentIndex)
 {
-    mBehaviour->focusLost(currentIndex);
-}
-
-void CmpClassEditor::onParentEditor_setSupplierRequest(const QString& supplier)
-{
-    mBehaviour->onParentEditor_setSupplierRequest(supplier);
-}
-
-void CmpClassEditor::saveSupplierRequestSlot(const QString& supplier)
-{
-    mBehaviour->saveSupplierRequestSlot(supplier);
+    behaviour().focusLost(currentIndex);
 }
 
 void CmpClassEditor::setSupplierRequestSlot(const QString& supplier)
 {
     updateTable(supplier, false);
-}
-
-void CmpClassEditor::dataChangedSlot(const QString&, bool)
-{
 }
 
 void CmpClassEditor::on_testButton_clicked()
@@ -614,124 +550,6 @@ void CmpClassEditor::on_testButton_clicked()
         const int status = kvx4__proxybase_set_package_type(supplier.constData(), argument.constData());
         KVX4_STATUS_CHECK(kModule, status);
     });
-}
-
-void CmpClassEditor::parentViewer_unitsChanged(gen_units_enum units)
-{
-    mBehaviour->parentViewer_unitsChanged(units);
-}
-
-void CmpClassEditor::onFilterLineEdit_textChanged(const QString& text)
-{
-    mBehaviour->onFilterLineEdit_textChanged(text);
-}
-
-void CmpClassEditor::onRuleTableView_filterableItemListRequest(int column, QStringList& itemList)
-{
-    mBehaviour->onRuleTableView_filterableItemListRequest(column, itemList);
-}
-
-void CmpClassEditor::onRuleTableView_sortColumnRequest(int column, int order)
-{
-    mBehaviour->onRuleTableView_sortColumnRequest(column, order);
-}
-
-void CmpClassEditor::onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems)
-{
-    mBehaviour->onRuleTableView_filterChangedNotification(column, selectedItems);
-}
-
-void CmpClassEditor::onRuleTableView_filterClearedNotification(int column)
-{
-    mBehaviour->onRuleTableView_filterClearedNotification(column);
-}
-
-void CmpClassEditor::onRuleTableView_currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)
-{
-}
-
-void CmpClassEditor::on_clearFilterToolButton_clicked()
-{
-    mBehaviour->on_clearFilterToolButton_clicked();
-}
-
-// ---- close
-
-void CmpClassEditor::closeEvent(QCloseEvent* event)
-{
-    closeWindow(event);
-}
-
-void CmpClassEditor::closeWindow(QCloseEvent* event)
-{
-    mBehaviour->closeWindow(event);
-}
-
-bool CmpClassEditor::saveOnExit(QCloseEvent* event)
-{
-    return mBehaviour->saveOnExit(event);
-}
-
-QMessageBox::StandardButton CmpClassEditor::throwSaveDiscardCancelMessage(bool& asked)
-{
-    return mBehaviour->throwSaveDiscardCancelMessage(asked);
-}
-
-void CmpClassEditor::undo(const QString& supplier)
-{
-    mBehaviour->undo(supplier);
-}
-
-void CmpClassEditor::setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider)
-{
-    mBehaviour->setUnitsProvider(view, provider);
-}
-
-void CmpClassEditor::setUnitText(const QString& text)
-{
-    mBehaviour->setUnitText(text);
-}
-
-// ---- members without work
-
-void CmpClassEditor::createNewSupplier(const QString&, const QString&)
-{
-}
-
-void CmpClassEditor::updateItems()
-{
-}
-
-QString CmpClassEditor::currentItemName(const QTreeWidgetItem*, QString&)
-{
-    return QString();
-}
-
-// ---- message helpers
-
-void CmpClassEditor::ErrorMessage(const QString& text) const
-{
-    KVX4RuleTable::ErrorMessage(text);
-}
-
-void CmpClassEditor::ErrorMessage(const char* text) const
-{
-    KVX4RuleTable::ErrorMessage(text);
-}
-
-void CmpClassEditor::ErrorMessageExc(const InternalException& e) const
-{
-    KVX4RuleTable::ErrorMessageExc(e);
-}
-
-void CmpClassEditor::ErrorMessageStatus(int status) const
-{
-    KVX4RuleTable::ErrorMessageStatus(status);
-}
-
-void CmpClassEditor::UnknownErrorMessageExc() const
-{
-    KVX4RuleTable::UnknownErrorMessageExc();
 }
 
 } // namespace KVX4RuleTable

@@ -3,17 +3,13 @@
 #include "kvx4ruletable_global.h"
 #include "ruletableeditor.h"
 
-#include <QMap>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 
-class QCloseEvent;
 class QLabel;
 class QShowEvent;
-class QTreeWidgetItem;
 class RuleTableView;
 
 namespace Ui {
@@ -24,6 +20,7 @@ namespace KVX4RuleTable {
 
 class CmpClassItemDelegate;
 class ListFilterForFilterableTable;
+class SupplierModels;
 class RuleTableManager;
 class RuleTableModel;
 class RuleTableSortFilterProxyModel;
@@ -60,7 +57,6 @@ public:
     void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
     void updateTableForSupplier(const QString& supplier) override;
     RuleTableView* getCurrentView() override;
-    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
     // The base's column fitting, then no column wider than maxColumnWidth().
     void updateFilterWidget(RuleTableView* view) override;
 
@@ -110,68 +106,34 @@ public slots:
     void focusLost(int currentIndex) override;
 
 private slots:
-    void onParentEditor_setSupplierRequest(const QString& supplier);
-    void saveSupplierRequestSlot(const QString& supplier);
     void setSupplierRequestSlot(const QString& supplier) override;
-    void dataChangedSlot(const QString& supplier, bool changed);
     void on_testButton_clicked();
-    void parentViewer_unitsChanged(gen_units_enum units);
-    void onFilterLineEdit_textChanged(const QString& text);
-    void onRuleTableView_filterableItemListRequest(int column, QStringList& itemList);
-    void onRuleTableView_sortColumnRequest(int column, int order);
-    void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
-    void onRuleTableView_filterClearedNotification(int column);
-    void onRuleTableView_currentSelectedCellChanged(const QModelIndex& current, const QModelIndex& previous);
-    void on_clearFilterToolButton_clicked();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void applyAndReset(const QString& supplier, bool reset) override;
 
 private:
-    class Behaviour;
-
     void init(QWidget* parent);
     void setFilterForJEDEC();
-    void createNewSupplier(const QString& supplier, const QString& fromSupplier);
-    void updateItems();
-    QString currentItemName(const QTreeWidgetItem* item, QString& name);
 
-    // Shared editor behaviour.
-    void closeWindow(QCloseEvent* event);
-    bool saveOnExit(QCloseEvent* event);
-    QMessageBox::StandardButton throwSaveDiscardCancelMessage(bool& asked);
-    void undo(const QString& supplier);
-    void setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
-    void setUnitText(const QString& text);
-
+    // The supplier's model with its manager, bound quietly to "STANDARD"; null without classification rules.
+    std::unique_ptr<RuleTableModel> makeModel(const QString& supplier);
     // The work of applyAndReset and of the close with Apply; lets failures pass.
     void applySupplier(const QString& supplier, bool reset);
-    // Drops the supplier's model and proxy (Discard); the next request builds them from the stored set.
-    void discardSupplier(const QString& supplier);
     // Loads the supplier's table into the view, making its model first when it has none.
     void reloadTable(const QString& supplier);
-    // Binds a new model to its supplier's table without showing it.
-    void bindModel(RuleTableModel* model, const QString& supplier, bool reset);
     // The view without rows for a supplier that has no model: no other supplier's table stays on show.
     void showWithoutRules(RuleTableView* view);
     // Narrows every column wider than maxColumnWidth() to it.
     void limitColumnWidths(RuleTableView* view);
 
-    void ErrorMessage(const QString& text) const;
-    void ErrorMessage(const char* text) const;
-    void ErrorMessageExc(const InternalException& e) const;
-    void ErrorMessageStatus(int status) const;
-    void UnknownErrorMessageExc() const;
-
-    QMap<QString, RuleTableSortFilterProxyModel*> mTableModelMap;
+    SupplierModels* mModels = nullptr;
     std::unique_ptr<Ui::CmpClassEditor> ui;
     QString mActiveTabName;
     QLabel* mCountLabel = nullptr;
     QLabel* mUnitsLabel = nullptr;
     CmpClassItemDelegate* mDelegate = nullptr;
-    std::unique_ptr<Behaviour> mBehaviour;
     // The view is empty because the current supplier's rules could not be loaded.
     bool mWithoutRules = false;
     // Column widths before limitColumnWidths, kept while the editor has never been shown: its view's

@@ -7,6 +7,7 @@
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
+#include "suppliermodels.h"
 
 #include <QAbstractProxyModel>
 #include <QCloseEvent>
@@ -17,9 +18,12 @@
 
 namespace KVX4RuleTable {
 
-EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants)
+EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants, SupplierModels* models,
+                                 EditorHooks hooks)
     : mEditor(editor)
     , mConstants(constants)
+    , mModels(models)
+    , mHooks(std::move(hooks))
 {
 }
 
@@ -42,7 +46,7 @@ bool EditorBehaviour::saveOnExit(QCloseEvent* event)
     bool result = true;
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     for (const QString& supplier : names) {
-        if (!hasChanges(supplier))
+        if (!mEditor->dataHasChanged(supplier))
             continue;
         if (!asked)
             answer = throwSaveDiscardCancelMessage(asked);
@@ -52,7 +56,7 @@ bool EditorBehaviour::saveOnExit(QCloseEvent* event)
             result = false;
         } else if (answer == QMessageBox::Apply) {
             try {
-                applySupplier(supplier, true);
+                mHooks.applySupplier(supplier, true);
             } catch (...) {
                 // Edits that could not be applied stay reachable: the window stays open.
                 if (event)
@@ -83,16 +87,18 @@ QMessageBox::StandardButton EditorBehaviour::throwSaveDiscardCancelMessage(bool&
 
 void EditorBehaviour::undo(const QString& supplier)
 {
-    discardSupplier(supplier);
+    // Its models are built again from the stored rule set when next needed.
+    mModels->drop(supplier);
     // The supplier on show gets its stored table back at once.
     if (supplier == currentSupplier())
-        reloadTable(supplier);
+        mHooks.reloadTable(supplier);
 }
 
 void EditorBehaviour::focusLost(int currentIndex)
 {
     if (currentIndex == mConstants.ownPageIndex) {
-        ownPageShown();
+        if (mHooks.ownPageShown)
+            mHooks.ownPageShown();
         return;
     }
     runInErrorHandler([&] { applyCurrentPage(); });
@@ -102,14 +108,15 @@ void EditorBehaviour::applyCurrentPage()
 {
     const QString supplier = currentSupplier();
     // No supplier on show: nothing to apply.
-    if (supplier.isEmpty() || !hasChanges(supplier))
+    if (supplier.isEmpty() || !mEditor->dataHasChanged(supplier))
         return;
     RuleTableView* currentView = mEditor->getCurrentView();
     KVX4_CHECK(mConstants.module, currentView != NULL);
     auto* model = qobject_cast<RuleTableModel*>(currentView->getSourceModel());
     KVX4_CHECK(mConstants.module, model != NULL);
     model->save(mEditor->getCurrentType(), false, supplier);
-    pageApplied(supplier);
+    if (mHooks.pageApplied)
+        mHooks.pageApplied(supplier);
 }
 
 // ---- suppliers
@@ -119,16 +126,16 @@ void EditorBehaviour::onParentEditor_setSupplierRequest(const QString& supplier)
     runInErrorHandler([&] {
         mEditor->clearAllFilters();
         mEditor->mCurrentSupplier = supplier;
-        reloadTable(supplier);
+        mHooks.reloadTable(supplier);
     });
 }
 
 void EditorBehaviour::saveSupplierRequestSlot(const QString& supplier)
 {
     runInErrorHandler([&] {
-        if (mConstants.saveOnlyWhenChanged && !hasChanges(supplier))
+        if (mConstants.saveOnlyWhenChanged && !mEditor->dataHasChanged(supplier))
             return;
-        applySupplier(supplier, false);
+        mHooks.applySupplier(supplier, false);
         const int status =
             KVX4DataDef::SingleToneManager::GetInstance()->saveSupplierData(supplier, mConstants.saveKind);
         KVX4_STATUS_CHECK(mConstants.module, status);
@@ -298,26 +305,12 @@ void EditorBehaviour::infoText(const QString& text)
         mInfoLabel->setText(text);
 }
 
-// ---- hooks
-
-bool EditorBehaviour::hasChanges(const QString& supplier)
-{
-    return mEditor->dataHasChanged(supplier);
-}
-
-void EditorBehaviour::pageApplied(const QString&)
-{
-}
-
-void EditorBehaviour::ownPageShown()
-{
-}
-
 void EditorBehaviour::resetSupplierAsSaved(const QString& supplier)
 {
-    RuleTableModel* model = mEditor->getTableModel(supplier, mEditor->getCurrentType());
-    KVX4_CHECK(mConstants.module, model != NULL);
-    mEditor->resetAsSaved(model);
+    const QList<RuleTableModel*> models = mModels->models(supplier);
+    KVX4_CHECK(mConstants.module, !models.isEmpty());
+    for (RuleTableModel* model : models)
+        mEditor->resetAsSaved(model);
 }
 
 RuleTableSortFilterProxyModel* EditorBehaviour::currentProxy() const

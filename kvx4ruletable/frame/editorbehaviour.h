@@ -1,21 +1,23 @@
 #pragma once
 #include "kvx4ruletable_global.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <brimel_units.h>
 #include <gen_gui.h>
+#include <functional>
 
 class QCloseEvent;
-#include <QLabel>
 class RuleTableView;
 
 namespace KVX4RuleTable {
 
 class RuleTableEditor;
 class RuleTableSortFilterProxyModel;
+class SupplierModels;
 
 // What sets one editor's shared behaviour apart from another's.
 struct EditorConstants
@@ -43,23 +45,37 @@ struct EditorConstants
     bool filterLineChecksProxy = false;
 };
 
+// What one editor does its own way inside the shared behaviour. The hooks let exceptions pass (their
+// callers run in the error handler).
+struct EditorHooks
+{
+    // Applies the supplier's edits to its rule set and stores them (the model's save with the editor's
+    // rule type, `reset`, the supplier), emitting editCompleted where the editor does. Close with Apply
+    // passes reset true, a save request false. Required.
+    std::function<void(const QString& supplier, bool reset)> applySupplier;
+    // Loads the supplier's table into the current view, making its models when it has none. Required.
+    std::function<void(const QString& supplier)> reloadTable;
+    // After focusLost applied the current supplier's edits. Optional.
+    std::function<void(const QString& supplier)> pageApplied;
+    // focusLost with the editor's own page index. Optional.
+    std::function<void()> ownPageShown;
+};
+
 // The behaviour the three rule-table editors share: the question on close, page changes, supplier
 // requests of the parent editor, display units, the filter slots and the two labels.
 //
-// How an editor uses it: it owns one object of a subclass (usually a private nested class) that supplies
-// the hooks below, constructed with the editor and its EditorConstants, and forwards its own members of
-// the same names to it (closeEvent -> closeWindow, focusLost, onParentEditor_setSupplierRequest,
-// saveSupplierRequestSlot, parentViewer_unitsChanged, setUnits, setUnitsProvider, the filter slots,
-// setCountText, infoText). It hands over its labels with setInfoLabel / setCountLabel / setUnitsLabel.
-// Members said to run in the error handler catch every exception and report it (error_reports.h);
-// the hooks let exceptions pass.
+// The editor base owns it (RuleTableEditor::setBehaviour) and its slots run it; the editor gives its
+// EditorConstants, its SupplierModels (Discard drops a supplier's models, a save resets them as saved)
+// and its EditorHooks, and hands over its labels with setInfoLabel / setCountLabel / setUnitsLabel.
+// Members said to run in the error handler catch every exception and report it (error_reports.h).
 class KVX4RULETABLE_EXPORT EditorBehaviour
 {
 public:
     using UnitsEnum = BrimelGenerics::Units::UnitsEnum;
 
-    EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants);
-    virtual ~EditorBehaviour();
+    EditorBehaviour(RuleTableEditor* editor, const EditorConstants& constants, SupplierModels* models,
+                    EditorHooks hooks);
+    ~EditorBehaviour();
     EditorBehaviour(const EditorBehaviour&) = delete;
     EditorBehaviour& operator=(const EditorBehaviour&) = delete;
 
@@ -114,37 +130,18 @@ public:
     void setCountLabel(QLabel* label) { mCountLabel = label; }
     void setUnitsLabel(QLabel* label) { mUnitsLabel = label; }
 
-protected:
-    // ---- hooks
-
-    // Whether the supplier has unapplied edits. Default: the editor's dataHasChanged(supplier).
-    virtual bool hasChanges(const QString& supplier);
-    // Applies the supplier's edits to its rule set and stores them (the model's save with the editor's
-    // rule type, `reset`, the supplier), emitting editCompleted where the editor does. Close with Apply
-    // passes reset true, a save request false. Must let failures pass (its callers run in the error
-    // handler); an editor's own applyAndReset is this work wrapped in runInErrorHandler.
-    virtual void applySupplier(const QString& supplier, bool reset) = 0;
-    // Drops every model and proxy of the supplier (detaching the views that show them first), so that
-    // its next getTableModel builds them again from the stored rule set. Called by undo (Discard).
-    virtual void discardSupplier(const QString& supplier) = 0;
-    // Loads the supplier's table into the current view (the editor's updateTable).
-    virtual void reloadTable(const QString& supplier) = 0;
-    // After focusLost applied the current supplier's edits. Default: nothing.
-    virtual void pageApplied(const QString& supplier);
-    // focusLost with the editor's own page index. Default: nothing.
-    virtual void ownPageShown();
-    // After a save request stored the supplier. Default: resetAsSaved of the supplier's model of the
-    // current rule type (failed check "model != NULL" without one).
-    virtual void resetSupplierAsSaved(const QString& supplier);
-
     RuleTableSortFilterProxyModel* currentProxy() const;
     QString currentSupplier() const;
 
 private:
     void applyCurrentPage();
+    // After a save request stored the supplier: every model it has is reset as saved.
+    void resetSupplierAsSaved(const QString& supplier);
 
     RuleTableEditor* mEditor;
     EditorConstants mConstants;
+    SupplierModels* mModels;
+    EditorHooks mHooks;
     BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr;
     QPointer<QLabel> mInfoLabel;
     QPointer<QLabel> mCountLabel;

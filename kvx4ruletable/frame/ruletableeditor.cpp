@@ -1,5 +1,6 @@
 #include "ruletableeditor.h"
 
+#include "editorbehaviour.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "ruletablemanager.h"
@@ -32,6 +33,8 @@ RuleTableEditor::~RuleTableEditor() = default;
 
 void RuleTableEditor::setCountText()
 {
+    if (mBehaviour)
+        mBehaviour->setCountText();
 }
 
 QString RuleTableEditor::getCurrentSupplier()
@@ -186,8 +189,10 @@ BrimelGenerics::Units::UnitsEnum RuleTableEditor::getUnits() const
     return mUnits;
 }
 
-void RuleTableEditor::setUnits(const BrimelGenerics::Units::UnitsEnum&)
+void RuleTableEditor::setUnits(const BrimelGenerics::Units::UnitsEnum& units)
 {
+    if (mBehaviour)
+        mBehaviour->setUnits(units);
 }
 
 void RuleTableEditor::setSupplierRequestSlot(const QString&)
@@ -218,6 +223,111 @@ bool RuleTableEditor::dataHasChangedImpl(RuleTableModel* model)
 void RuleTableEditor::applyAndReset(const QString&, bool)
 {
 }
+
+// ---- the shared behaviour
+
+void RuleTableEditor::setBehaviour(std::unique_ptr<EditorBehaviour> behaviour)
+{
+    mBehaviour = std::move(behaviour);
+}
+
+EditorBehaviour& RuleTableEditor::behaviour() const
+{
+    return *mBehaviour;
+}
+
+void RuleTableEditor::dataChangedSlot(const QString&, bool)
+{
+}
+
+void RuleTableEditor::onParentEditor_setSupplierRequest(const QString& supplier)
+{
+    mBehaviour->onParentEditor_setSupplierRequest(supplier);
+}
+
+void RuleTableEditor::saveSupplierRequestSlot(const QString& supplier)
+{
+    mBehaviour->saveSupplierRequestSlot(supplier);
+}
+
+void RuleTableEditor::parentViewer_unitsChanged(gen_units_enum units)
+{
+    mBehaviour->parentViewer_unitsChanged(units);
+}
+
+void RuleTableEditor::onFilterLineEdit_textChanged(const QString& text)
+{
+    mBehaviour->onFilterLineEdit_textChanged(text);
+}
+
+void RuleTableEditor::onRuleTableView_filterableItemListRequest(int column, QStringList& itemList)
+{
+    mBehaviour->onRuleTableView_filterableItemListRequest(column, itemList);
+}
+
+void RuleTableEditor::onRuleTableView_sortColumnRequest(int column, int order)
+{
+    mBehaviour->onRuleTableView_sortColumnRequest(column, order);
+}
+
+void RuleTableEditor::onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems)
+{
+    mBehaviour->onRuleTableView_filterChangedNotification(column, selectedItems);
+}
+
+void RuleTableEditor::onRuleTableView_filterClearedNotification(int column)
+{
+    mBehaviour->onRuleTableView_filterClearedNotification(column);
+}
+
+void RuleTableEditor::onRuleTableView_currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)
+{
+}
+
+void RuleTableEditor::on_clearFilterToolButton_clicked()
+{
+    mBehaviour->on_clearFilterToolButton_clicked();
+}
+
+void RuleTableEditor::closeEvent(QCloseEvent* event)
+{
+    if (mBehaviour)
+        closeWindow(event);
+    else
+        QWidget::closeEvent(event);
+}
+
+void RuleTableEditor::closeWindow(QCloseEvent* event)
+{
+    mBehaviour->closeWindow(event);
+}
+
+bool RuleTableEditor::saveOnExit(QCloseEvent* event)
+{
+    return mBehaviour->saveOnExit(event);
+}
+
+QMessageBox::StandardButton RuleTableEditor::throwSaveDiscardCancelMessage(bool& asked)
+{
+    return mBehaviour->throwSaveDiscardCancelMessage(asked);
+}
+
+void RuleTableEditor::undo(const QString& supplier)
+{
+    mBehaviour->undo(supplier);
+}
+
+void RuleTableEditor::setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider)
+{
+    mBehaviour->setUnitsProvider(view, provider);
+}
+
+void RuleTableEditor::setUnitText(const QString& text)
+{
+    mBehaviour->setUnitText(text);
+}
+
+// ---- message helpers
 
 void RuleTableEditor::ErrorMessage(const QString& text) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "kvx4ruletable_global.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <brimel_units.h>
@@ -24,6 +25,15 @@ class RuleTableSortFilterProxyModel;
 // The base of the three rule-table editors: the host's contract, the state every editor shares and the
 // operations that work alike for all of them. The concrete editors own their models, proxies and views
 // and hand them out through the pure hooks.
+//
+// Adding an editor: derive from RuleTableEditor; in the constructor create mFilter, build the form and
+// the views, keep the models in a SupplierModels (its factory makes the editor's model for a supplier
+// and rule type), and hand an EditorBehaviour to setBehaviour() with the editor's EditorConstants and
+// EditorHooks (apply a supplier, load a table). Reimplement the pure hooks (infoText, dataHasChanged,
+// getTableModel, getProxyTableModel, deleteSupplier, renameSupplierInEditors, updateTableForSupplier,
+// getCurrentView, focusLost) and setSupplierRequestSlot. The slots the host and the views connect to by
+// signature (supplier requests, units, the filter slots, the clear-filter button), the close question,
+// setUnits and setCountText come from here and run the behaviour.
 class KVX4RULETABLE_EXPORT RuleTableEditor : public QWidget, public BrimelGenerics::UnitsSensitiveEntity_Interface
 {
     Q_OBJECT
@@ -66,13 +76,42 @@ public:
 public slots:
     virtual void focusLost(int currentIndex) = 0;
 
+    // Accepted and ignored.
+    void dataChangedSlot(const QString& supplier, bool changed);
+
 private slots:
     virtual void setSupplierRequestSlot(const QString& supplier);
     virtual void invalidateAlignedLayout();
 
+protected slots:
+    // The slots every editor has alike; they run its behaviour.
+    void onParentEditor_setSupplierRequest(const QString& supplier);
+    void saveSupplierRequestSlot(const QString& supplier);
+    void parentViewer_unitsChanged(gen_units_enum units);
+    void onFilterLineEdit_textChanged(const QString& text);
+    void onRuleTableView_filterableItemListRequest(int column, QStringList& itemList);
+    void onRuleTableView_sortColumnRequest(int column, int order);
+    void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
+    void onRuleTableView_filterClearedNotification(int column);
+    void onRuleTableView_currentSelectedCellChanged(const QModelIndex& current, const QModelIndex& previous);
+    void on_clearFilterToolButton_clicked();
+
 protected:
     virtual bool dataHasChangedImpl(RuleTableModel* model);
     virtual void applyAndReset(const QString& supplier, bool reset);
+
+    // The close question of the behaviour (when there is one).
+    void closeEvent(QCloseEvent* event) override;
+    void closeWindow(QCloseEvent* event);
+    bool saveOnExit(QCloseEvent* event);
+    QMessageBox::StandardButton throwSaveDiscardCancelMessage(bool& asked);
+    void undo(const QString& supplier);
+    void setUnitsProvider(RuleTableView* view, BrimelGenerics::UnitsSensitiveEntity_Interface* provider);
+    void setUnitText(const QString& text);
+
+    // The editor's shared behaviour; the concrete constructor hands it over once.
+    void setBehaviour(std::unique_ptr<EditorBehaviour> behaviour);
+    EditorBehaviour& behaviour() const;
 
 signals:
     void dataChangedRequest(QString supplier, bool changed);
@@ -90,6 +129,8 @@ private:
     void ErrorMessageExc(const InternalException& e) const;
     void ErrorMessageStatus(int status) const;
     void UnknownErrorMessageExc() const;
+
+    std::unique_ptr<EditorBehaviour> mBehaviour;
 };
 
 } // namespace KVX4RuleTable

@@ -5,10 +5,12 @@ list(APPEND KVX4RULETABLE_SOURCES
   frame/editorbehaviour.cpp
   frame/error_reports.cpp
   frame/ploxqmessagebox.cpp
+  frame/suppliermodels.cpp
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   frame/ruletableeditor.h
   frame/editorbehaviour.h
   frame/error_reports.h
   frame/ploxqmessagebox.h
+  frame/suppliermodels.h
 )

@@ -1,5 +1,7 @@
 #include "classification_fixture.h"
 
+#include <suppliermodels.h>
+
 #include <testfiles.h>
 
 #include <kvx4_datadef.h>
@@ -111,70 +113,28 @@ BundledRoot::~BundledRoot()
 // ---- editor
 
 ClassTestEditor::ClassTestEditor(QWidget* parent)
-    : SupplierTablesEditor(parent)
+    : HarnessEditor(CmpClassManager::tableName(),
+                    [](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
+                        auto model = std::make_unique<CmpClassTableModel>(editor);
+                        if (!model->createManager(supplier))
+                            return nullptr;
+                        model->setUnitsProvider(editor);
+                        model->getRuleTableManager()->setUnitsProvider(editor);
+                        return model;
+                    },
+                    defaultConstants(), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    mInfoLabel = new QLabel(this);
-    mView = new RuleTableView(this);
-    layout->addWidget(mInfoLabel);
-    layout->addWidget(mView);
-    mView->setName(CmpClassManager::tableName());
-    mView->setEditor(this);
-    mDelegate = new CmpClassItemDelegate(this, mView);
-    mView->setItemDelegate(mDelegate);
+    mDelegate = new CmpClassItemDelegate(this, view());
+    view()->setItemDelegate(mDelegate);
     mDelegate->setEditor(this);
-    connect(mDelegate, SIGNAL(infoTextUpdate(QString)), mInfoLabel, SLOT(setText(QString)));
+    connect(mDelegate, SIGNAL(infoTextUpdate(QString)), infoLabel(), SLOT(setText(QString)));
 }
 
 ClassTestEditor::~ClassTestEditor() = default;
 
-void ClassTestEditor::infoText(const QString& text)
+RuleTableSortFilterProxyModel* ClassTestEditor::proxy() const
 {
-    mInfoLabel->setText(text);
-}
-
-RuleTableModel* ClassTestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
-{
-    return registerModel(supplier);
-}
-
-void ClassTestEditor::updateTableForSupplier(const QString& supplier)
-{
-    if (mProxies.contains(supplier))
-        showSupplier(supplier);
-}
-
-CmpClassTableModel* ClassTestEditor::registerModel(const QString& supplier)
-{
-    if (RuleTableSortFilterProxyModel* proxy = mProxies.value(supplier, nullptr))
-        return qobject_cast<CmpClassTableModel*>(proxy->sourceModel());
-    auto model = std::make_unique<CmpClassTableModel>(this);
-    if (!model->createManager(supplier))
-        return nullptr;
-    model->setUnitsProvider(this);
-    model->getRuleTableManager()->setUnitsProvider(this);
-    model->setSupplier(supplier, CmpClassManager::tableName(), false, false);
-    auto* proxy = new RuleTableSortFilterProxyModel(this);
-    proxy->setSourceModel(model.get());
-    mTesters.push_back(std::make_unique<QAbstractItemModelTester>(
-        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
-    mTesters.push_back(
-        std::make_unique<QAbstractItemModelTester>(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest));
-    mProxies.insert(supplier, proxy);
-    return model.release();
-}
-
-bool ClassTestEditor::showSupplier(const QString& supplier)
-{
-    CmpClassTableModel* model = registerModel(supplier);
-    if (!model)
-        return false;
-    mCurrentSupplier = supplier;
-    mView->setModel(nullptr);
-    model->setSupplier(supplier, CmpClassManager::tableName(), false, false);
-    mView->setModel(mProxies.value(supplier));
-    mView->createContextMenu();
-    return true;
+    return models().proxy(mCurrentSupplier, KVX4DataDef::ClassificationRules);
 }
 
 CmpClassTableModel* ClassTestEditor::model() const

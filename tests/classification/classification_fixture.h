@@ -76,42 +76,26 @@ private:
 using TestSupport::Capture;
 using TestSupport::UnitsProvider;
 
-// The smallest editor around the classification table: one view showing the current supplier's proxy
-// over its CmpClassTableModel, the CmpClassItemDelegate, and an information label that also shows the
-// delegate's hint updates. Models are made on first request; every model and proxy gets a tester.
-class ClassTestEditor : public TestSupport::SupplierTablesEditor
+// The harness editor around the classification table: CmpClassTableModel models made on first request,
+// the CmpClassItemDelegate, and an information label that also shows the delegate's hint updates.
+class ClassTestEditor : public TestSupport::HarnessEditor
 {
     Q_OBJECT
 public:
     explicit ClassTestEditor(QWidget* parent = nullptr);
     ~ClassTestEditor() override;
 
-    void infoText(const QString& text) override;
-    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
-    void updateTableForSupplier(const QString& supplier) override;
-    RuleTableView* getCurrentView() override { return mView; }
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override { mUnits = units; }
 
-    // Shows the supplier (its model is made when missing); false when it has none.
-    bool showSupplier(const QString& supplier);
-    RuleTableView* view() const { return mView; }
     CmpClassItemDelegate* delegate() const { return mDelegate; }
-    QLabel* infoLabel() const { return mInfoLabel; }
     CmpClassTableModel* model() const;
-    RuleTableSortFilterProxyModel* proxy() const { return mProxies.value(mCurrentSupplier, nullptr); }
+    RuleTableSortFilterProxyModel* proxy() const;
     std::shared_ptr<RuleTableManager> manager() const;
     // Proxy and source indexes of the shown table.
     QModelIndex proxyIndex(int row, int column) const;
 
-public slots:
-    void focusLost(int) override {}
-
 private:
-    CmpClassTableModel* registerModel(const QString& supplier) override;
-
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
     CmpClassItemDelegate* mDelegate = nullptr;
-    QLabel* mInfoLabel = nullptr;
 };
 
 // Names of the rules of a LeadRuleCondition, in list order.

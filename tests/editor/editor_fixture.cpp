@@ -110,222 +110,29 @@ void TestDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 
 // ---- editor
 
-class TestEditor::Behaviour : public EditorBehaviour
+TestEditor::TestEditor(QWidget* parent)
+    : HarnessEditor(QString::fromLatin1(kTable),
+                    [](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
+                        auto model = std::make_unique<TestModel>(editor);
+                        const bool ok = model->createManager(supplier);
+                        KVX4_CHECK(Module::RuleTableWidgets, ok == true);
+                        model->setUnitsProvider(editor);
+                        return model;
+                    },
+                    defaultConstants(), parent)
 {
-public:
-    explicit Behaviour(TestEditor* editor)
-        : EditorBehaviour(editor, constantsOf())
-        , mTestEditor(editor)
-    {
-    }
-
-    static EditorConstants constantsOf()
-    {
-        EditorConstants constants;
-        constants.ownPageIndex = OwnPage;
-        constants.saveKind = KVX4DataDef::SaveClassification;
-        constants.module = Module::RuleTableWidgets;
-        constants.questionNumber = 1656;
-        constants.countNumber = 1550;
-        constants.countAfterFilterLine = true;
-        constants.lenientUnitsProvider = true;
-        return constants;
-    }
-
-protected:
-    void applySupplier(const QString& supplier, bool reset) override { mTestEditor->applySupplierNow(supplier, reset); }
-    void discardSupplier(const QString& supplier) override { mTestEditor->deleteSupplier(supplier); }
-    void reloadTable(const QString& supplier) override { mTestEditor->updateTable(supplier); }
-    void pageApplied(const QString& supplier) override { emit mTestEditor->editCompleted(supplier); }
-
-private:
-    TestEditor* mTestEditor;
-};
-
-TestEditor::TestEditor(QWidget* parent, Qt::WindowFlags flags)
-    : SupplierTablesEditor(parent, flags)
-    , mBehaviour(std::make_unique<Behaviour>(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    mInfoLabel = new QLabel(this);
-    mCountLabel = new QLabel(this);
-    mView = new RuleTableView(this);
-    layout->addWidget(mInfoLabel);
-    layout->addWidget(mCountLabel);
-    layout->addWidget(mView);
-    mBehaviour->setInfoLabel(mInfoLabel);
-    mBehaviour->setCountLabel(mCountLabel);
-
-    mView->setName(QString::fromLatin1(kTable));
-    mView->setEditor(this);
-    mView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-    mDelegate = new TestDelegate(this, mView);
-    mView->setItemDelegate(mDelegate);
+    mDelegate = new TestDelegate(this, view());
+    view()->setItemDelegate(mDelegate);
     mDelegate->setEditor(this);
-
-    connect(mView, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
-            SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
-    connect(mView, SIGNAL(sortColumnRequest(int, int)), this, SLOT(onRuleTableView_sortColumnRequest(int, int)));
-    connect(mView, SIGNAL(filterChangedNotification(int, QStringList&)), this,
-            SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
-    connect(mView, SIGNAL(filterClearedNotification(int)), this, SLOT(onRuleTableView_filterClearedNotification(int)));
 
     const QStringList names = KVX4DataDef::SingleToneManager::GetInstance()->getSupplierNames(1);
     for (const QString& name : names)
         registerModel(name);
     if (!names.isEmpty())
-        updateTable(names.first());
+        showSupplier(names.first());
 }
 
 TestEditor::~TestEditor() = default;
-
-EditorBehaviour& TestEditor::behaviour()
-{
-    return *mBehaviour;
-}
-
-void TestEditor::setCountText()
-{
-    mBehaviour->setCountText();
-}
-
-void TestEditor::infoText(const QString& text)
-{
-    mBehaviour->infoText(text);
-}
-
-RuleTableModel* TestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
-{
-    ++tableModelRequests;
-    return registerModel(supplier);
-}
-
-void TestEditor::updateTableForSupplier(const QString& supplier)
-{
-    if (hasModel(supplier))
-        updateTable(supplier);
-}
-
-void TestEditor::setUnits(const BrimelGenerics::Units::UnitsEnum& units)
-{
-    mBehaviour->setUnits(units);
-}
-
-RuleTableModel* TestEditor::registerModel(const QString& supplier)
-{
-    if (RuleTableSortFilterProxyModel* proxy = mProxies.value(supplier, nullptr))
-        return qobject_cast<RuleTableModel*>(proxy->sourceModel());
-    return runInErrorHandler(
-        [&]() -> RuleTableModel* {
-            auto model = std::make_unique<TestModel>(this);
-            const bool ok = model->createManager(supplier);
-            KVX4_CHECK(Module::RuleTableWidgets, ok == true);
-            model->setUnitsProvider(this);
-            model->setSupplier(supplier, QString::fromLatin1(kTable), false, false);
-            new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                         model.get());
-            auto* proxy = new RuleTableSortFilterProxyModel(this);
-            proxy->setModel(model.get());
-            new QAbstractItemModelTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest, proxy);
-            mProxies.insert(supplier, proxy);
-            return model.release();
-        },
-        static_cast<RuleTableModel*>(nullptr));
-}
-
-void TestEditor::updateTable(const QString& supplier)
-{
-    runInErrorHandler([&] {
-        mCurrentSupplier = supplier;
-        RuleTableModel* model = registerModel(supplier);
-        KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
-        mView->setUpdatesEnabled(false);
-        mView->setModel(nullptr);
-        model->setSupplier(supplier, QString::fromLatin1(kTable), false, false);
-        mView->setModel(mProxies.value(supplier));
-        mView->createContextMenu();
-        mBehaviour->setUnitsProvider(mView, this);
-        mView->setUpdatesEnabled(true);
-        mView->resizeColumnsToContents();
-        updateFilterWidget(mView);
-    });
-}
-
-void TestEditor::focusLost(int currentIndex)
-{
-    focusLostCalls << currentIndex;
-    mBehaviour->focusLost(currentIndex);
-}
-
-void TestEditor::onParentEditor_setSupplierRequest(const QString& supplier)
-{
-    mBehaviour->onParentEditor_setSupplierRequest(supplier);
-}
-
-void TestEditor::saveSupplierRequestSlot(const QString& supplier)
-{
-    mBehaviour->saveSupplierRequestSlot(supplier);
-}
-
-void TestEditor::parentViewer_unitsChanged(gen_units_enum units)
-{
-    mBehaviour->parentViewer_unitsChanged(units);
-}
-
-void TestEditor::onFilterLineEdit_textChanged(const QString& text)
-{
-    mBehaviour->onFilterLineEdit_textChanged(text);
-}
-
-void TestEditor::onRuleTableView_filterableItemListRequest(int column, QStringList& itemList)
-{
-    mBehaviour->onRuleTableView_filterableItemListRequest(column, itemList);
-}
-
-void TestEditor::onRuleTableView_sortColumnRequest(int column, int order)
-{
-    mBehaviour->onRuleTableView_sortColumnRequest(column, order);
-}
-
-void TestEditor::onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems)
-{
-    mBehaviour->onRuleTableView_filterChangedNotification(column, selectedItems);
-}
-
-void TestEditor::onRuleTableView_filterClearedNotification(int column)
-{
-    mBehaviour->onRuleTableView_filterClearedNotification(column);
-}
-
-void TestEditor::on_clearFilterToolButton_clicked()
-{
-    mBehaviour->on_clearFilterToolButton_clicked();
-}
-
-void TestEditor::closeEvent(QCloseEvent* event)
-{
-    mBehaviour->closeWindow(event);
-}
-
-void TestEditor::applyAndReset(const QString& supplier, bool reset)
-{
-    runInErrorHandler([&] { applySupplierNow(supplier, reset); });
-}
-
-void TestEditor::setSupplierRequestSlot(const QString& supplier)
-{
-    updateTable(supplier);
-}
-
-void TestEditor::applySupplierNow(const QString& supplier, bool reset)
-{
-    RuleTableModel* model = registerModel(supplier);
-    KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
-    model->save(getCurrentType(), reset, supplier);
-    appliedSuppliers << supplier;
-    emit editCompleted(supplier);
-}
 
 // ---- host helpers
 

@@ -73,68 +73,23 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-// The smallest concrete editor on the frame: one view showing the current supplier's proxy.
-class TestEditor : public TestSupport::SupplierTablesEditor
+// The harness editor over TestModel with the TestDelegate; every supplier of the data root gets its model
+// and the first one is shown.
+class TestEditor : public TestSupport::HarnessEditor
 {
     Q_OBJECT
 public:
-    static constexpr int OwnPage = 3;
+    static constexpr int OwnPage = HarnessEditor::OwnPage;
 
-    explicit TestEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit TestEditor(QWidget* parent = nullptr);
     ~TestEditor() override;
 
-    void setCountText() override;
-    void infoText(const QString& text) override;
-    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
-    void updateTableForSupplier(const QString& supplier) override;
-    RuleTableView* getCurrentView() override { return viewHidden ? nullptr : mView; }
-    void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
-
-    RuleTableModel* registerModel(const QString& supplier) override;
-    void updateTable(const QString& supplier);
-    EditorBehaviour& behaviour();
+    // Shows the supplier (the harness's showSupplier).
+    void updateTable(const QString& supplier) { showSupplier(supplier); }
     TestDelegate* delegate() const { return mDelegate; }
-    QLabel* infoLabel() const { return mInfoLabel; }
-    QLabel* countLabel() const { return mCountLabel; }
-    void setAlignColumns(bool align) { mAlignColumns = align; }
-    QWidget* parentEditor() const { return mParentEditor; }
-
-    // getCurrentView answers null while set.
-    bool viewHidden = false;
-    QList<int> focusLostCalls;
-    int tableModelRequests = 0;
-    QStringList appliedSuppliers;
-
-public slots:
-    void focusLost(int currentIndex) override;
-    void onParentEditor_setSupplierRequest(const QString& supplier);
-    void saveSupplierRequestSlot(const QString& supplier);
-    void parentViewer_unitsChanged(gen_units_enum units);
-    void onFilterLineEdit_textChanged(const QString& text);
-    void onRuleTableView_filterableItemListRequest(int column, QStringList& itemList);
-    void onRuleTableView_sortColumnRequest(int column, int order);
-    void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
-    void onRuleTableView_filterClearedNotification(int column);
-    void on_clearFilterToolButton_clicked();
-
-signals:
-    void editCompleted(QString supplier);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void applyAndReset(const QString& supplier, bool reset) override;
-
-private slots:
-    void setSupplierRequestSlot(const QString& supplier) override;
 
 private:
-    class Behaviour;
-    void applySupplierNow(const QString& supplier, bool reset);
-
     TestDelegate* mDelegate = nullptr;
-    QLabel* mInfoLabel = nullptr;
-    QLabel* mCountLabel = nullptr;
-    std::unique_ptr<Behaviour> mBehaviour;
 };
 
 // A host widget that drives supplier selection.

@@ -123,30 +123,36 @@ std::shared_ptr<RuleTableManager> TestModel::makeManager(const BrimelGenerics::L
 
 // ---- editor
 
-TestEditor::TestEditor(QWidget* parent)
-    : RuleTableEditor(parent)
+TestEditor::TestEditor(const QString& table)
+    : HarnessEditor(table, [](HarnessEditor* owner, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
+        auto made = std::make_unique<TestModel>(owner);
+        made->createManager(supplier);
+        // Units as an editor hands them out: the editor reports mils.
+        made->setUnitsProvider(owner);
+        if (made->getRuleTableManager())
+            made->getRuleTableManager()->setUnitsProvider(owner);
+        return made;
+    })
 {
-    mFilter = new RuleFilter(QString());
 }
 
-TestEditor::~TestEditor()
+RuleTableModel* TestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType type)
 {
-    delete mFilter;
-}
-
-bool TestEditor::dataHasChanged(const QString& supplier)
-{
-    return supplier == mCurrentSupplier && dataHasChangedImpl(mModel);
-}
-
-RuleTableModel* TestEditor::getTableModel(const QString& supplier, KVX4DataDef::RuleType)
-{
-    return supplier == mCurrentSupplier ? mModel : nullptr;
+    if (mModel)
+        return supplier == mCurrentSupplier ? mModel : nullptr;
+    return HarnessEditor::getTableModel(supplier, type);
 }
 
 RuleTableSortFilterProxyModel* TestEditor::getProxyTableModel(const QString& supplier)
 {
-    return supplier == mCurrentSupplier ? mProxy : nullptr;
+    if (mProxy)
+        return supplier == mCurrentSupplier ? mProxy : nullptr;
+    return HarnessEditor::getProxyTableModel(supplier);
+}
+
+RuleTableView* TestEditor::getCurrentView()
+{
+    return mShown ? mShown : HarnessEditor::getCurrentView();
 }
 
 void TestEditor::setCurrent(const QString& supplier, RuleTableModel* model, RuleTableSortFilterProxyModel* proxy,
@@ -155,50 +161,21 @@ void TestEditor::setCurrent(const QString& supplier, RuleTableModel* model, Rule
     mCurrentSupplier = supplier;
     mModel = model;
     mProxy = proxy;
-    mView = view;
-}
-
-void TestEditor::setRuleFilter(const QString& text)
-{
-    if (text.isEmpty()) {
-        mFilter->setEnabled(false);
-        return;
-    }
-    mFilter->setFilter(text, QString());
-    mFilter->setEnabled(true);
-}
-
-void TestEditor::updateFilterWidget(RuleTableView* view)
-{
-    ++updateFilterWidgetCalls;
-    RuleTableEditor::updateFilterWidget(view);
+    mShown = view;
 }
 
 // ---- bench
 
 Bench::Bench(const QString& tableName, const QString& ruleFilter)
     : table(tableName)
-    , editor(std::make_unique<TestEditor>())
+    , editor(std::make_unique<TestEditor>(tableName))
 {
     const QString supplier = QString::fromLatin1(kSupplier);
-    model = new TestModel(editor.get());
-    model->createManager(supplier);
-    // Units as an editor hands them out: the editor reports mils.
-    model->setUnitsProvider(editor.get());
-    if (model->getRuleTableManager())
-        model->getRuleTableManager()->setUnitsProvider(editor.get());
-    modelTester = std::make_unique<QAbstractItemModelTester>(model);
     editor->setRuleFilter(ruleFilter);
-    editor->getFilter()->applyToModel(model, supplier, table, false);
-    proxy = new RuleTableSortFilterProxyModel(editor.get());
-    proxy->setModel(model);
-    proxyTester = std::make_unique<QAbstractItemModelTester>(proxy);
-    view = new RuleTableView(editor.get());
-    view->setName(table);
-    view->setEditor(editor.get());
-    view->setModel(proxy);
-    view->createContextMenu();
-    editor->setCurrent(supplier, model, proxy, view);
+    editor->showSupplier(supplier);
+    model = static_cast<TestModel*>(editor->getTableModel(supplier, KVX4DataDef::ClassificationRules));
+    proxy = editor->getProxyTableModel(supplier);
+    view = editor->view();
 }
 
 void Bench::reload()

@@ -3,6 +3,7 @@
 // set, a small manager and model over it, a minimal editor that owns the rule filter, and a bench
 // that binds a model, a proxy and a view together with item-model testers on model and proxy.
 #include <capture.h>
+#include <testeditors.h>
 #include <testmanagers.h>
 
 #include <ruletablemanager.h>
@@ -73,39 +74,24 @@ protected:
     std::shared_ptr<RuleTableManager> makeManager(const BrimelGenerics::LeadRulesSet& ruleSet) override;
 };
 
-// The smallest concrete editor: owns the rule filter, shows one view.
-class TestEditor : public RuleTableEditor
+// The harness editor over TestModel. A suite that builds its own model, proxies and views hands the
+// shown ones over with setCurrent; the editor then answers with them.
+class TestEditor : public TestSupport::HarnessEditor
 {
     Q_OBJECT
 public:
-    explicit TestEditor(QWidget* parent = nullptr);
-    ~TestEditor() override;
+    explicit TestEditor(const QString& table = QStringLiteral("STANDARD"));
 
-    void infoText(const QString&) override {}
-    bool dataHasChanged(const QString& supplier) override;
-    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType) override;
+    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
     RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
-    void deleteSupplier(const QString&) override {}
-    void renameSupplierInEditors(const QString&, const QString&) override {}
-    void updateTableForSupplier(const QString&) override {}
-    RuleTableView* getCurrentView() override { return mView; }
-    QString getCurrentSupplier() override { return mCurrentSupplier; }
-    KVX4DataDef::RuleType getCurrentType() override { return KVX4DataDef::ClassificationRules; }
-
+    RuleTableView* getCurrentView() override;
     void setCurrent(const QString& supplier, RuleTableModel* model, RuleTableSortFilterProxyModel* proxy,
                     RuleTableView* view);
-    // The editor's setFilter: an empty text disables the rule filter, any other enables it.
-    void setRuleFilter(const QString& text);
-    int updateFilterWidgetCalls = 0;
-    void updateFilterWidget(RuleTableView* view) override;
-
-public slots:
-    void focusLost(int) override {}
 
 private:
     RuleTableModel* mModel = nullptr;
     RuleTableSortFilterProxyModel* mProxy = nullptr;
-    RuleTableView* mView = nullptr;
+    RuleTableView* mShown = nullptr;
 };
 
 // Editor, model, proxy and view of kSupplier's table `table`, the model loaded through the rule filter.

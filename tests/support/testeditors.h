@@ -1,36 +1,111 @@
 #pragma once
-// The part of a test editor that keeps one model and proxy per supplier and shows them in one view.
+// The concrete editor the suites build on the frame: one view showing the current supplier's proxy.
+#include <editorbehaviour.h>
 #include <ruletableeditor.h>
 
-#include <QMap>
+#include <QAbstractItemModelTester>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
 
+class QLabel;
 class RuleTableView;
+
+namespace KVX4RuleTable {
+class SupplierModels;
+}
 
 namespace TestSupport {
 
-// Owns the rule filter; the subclass makes the models (registerModel) and the view, and shows a table.
-class SupplierTablesEditor : public KVX4RuleTable::RuleTableEditor
+// A small editor on the frame: its models come from the given factory through SupplierModels (each model
+// and proxy gets a model tester), one view of the given table name shows the current supplier, the
+// shared behaviour runs with the given constants, an information label and a count label sit above the
+// view. The slots of the frame are public here so the suites can call them; it also counts what the
+// suites ask about (focusLost calls, model requests, applied suppliers, column fitting).
+class HarnessEditor : public KVX4RuleTable::RuleTableEditor
 {
     Q_OBJECT
 public:
-    explicit SupplierTablesEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~SupplierTablesEditor() override;
+    using RuleTableModel = KVX4RuleTable::RuleTableModel;
+    using Factory = std::function<std::unique_ptr<RuleTableModel>(HarnessEditor* editor, const QString& supplier)>;
+
+    // The page index of the harness for focusLost, and the constants it runs with by default.
+    static constexpr int OwnPage = 3;
+    static KVX4RuleTable::EditorConstants defaultConstants();
+
+    HarnessEditor(const QString& tableName, Factory factory,
+                  const KVX4RuleTable::EditorConstants& constants = defaultConstants(), QWidget* parent = nullptr);
+    ~HarnessEditor() override;
 
     QString getCurrentSupplier() override { return mCurrentSupplier; }
     KVX4DataDef::RuleType getCurrentType() override { return KVX4DataDef::ClassificationRules; }
+    void infoText(const QString& text) override;
+    // False for a supplier without a model (a change test builds none).
     bool dataHasChanged(const QString& supplier) override;
+    // The supplier's model, made on first request.
+    RuleTableModel* getTableModel(const QString& supplier, KVX4DataDef::RuleType type) override;
     KVX4RuleTable::RuleTableSortFilterProxyModel* getProxyTableModel(const QString& supplier) override;
-    // Drops the supplier's proxy and model (the view lets go first when it shows them).
     void deleteSupplier(const QString& supplier) override;
     void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
+    void updateTableForSupplier(const QString& supplier) override;
+    RuleTableView* getCurrentView() override { return viewHidden ? nullptr : mView; }
+    void updateFilterWidget(RuleTableView* view) override;
 
-    bool hasModel(const QString& supplier) const { return mProxies.contains(supplier); }
-    // The supplier's model, made with its proxy on first request; null when it cannot be made.
-    virtual KVX4RuleTable::RuleTableModel* registerModel(const QString& supplier) = 0;
+    // Makes the supplier's model when it has none and shows it; false when it cannot have one.
+    bool showSupplier(const QString& supplier);
+    RuleTableModel* registerModel(const QString& supplier);
+    bool hasModel(const QString& supplier) const;
+    KVX4RuleTable::SupplierModels& models() const { return *mModels; }
+    KVX4RuleTable::EditorBehaviour& behaviour() const { return RuleTableEditor::behaviour(); }
+    // The rule filter the models are loaded through: an empty text disables it.
+    void setRuleFilter(const QString& text);
+    void setAlignColumns(bool align) { mAlignColumns = align; }
+
+    RuleTableView* view() const { return mView; }
+    QLabel* infoLabel() const { return mInfoLabel; }
+    QLabel* countLabel() const { return mCountLabel; }
+    QWidget* parentEditor() const { return mParentEditor; }
+    const QString& tableName() const { return mTableName; }
+
+    // getCurrentView answers null while set.
+    bool viewHidden = false;
+    QList<int> focusLostCalls;
+    int tableModelRequests = 0;
+    int updateFilterWidgetCalls = 0;
+    QStringList appliedSuppliers;
+
+    using RuleTableEditor::on_clearFilterToolButton_clicked;
+    using RuleTableEditor::onFilterLineEdit_textChanged;
+    using RuleTableEditor::onParentEditor_setSupplierRequest;
+    using RuleTableEditor::onRuleTableView_filterableItemListRequest;
+    using RuleTableEditor::onRuleTableView_filterChangedNotification;
+    using RuleTableEditor::onRuleTableView_filterClearedNotification;
+    using RuleTableEditor::onRuleTableView_sortColumnRequest;
+    using RuleTableEditor::parentViewer_unitsChanged;
+    using RuleTableEditor::saveSupplierRequestSlot;
+
+public slots:
+    void focusLost(int currentIndex) override;
+
+signals:
+    void editCompleted(QString supplier);
 
 protected:
-    QMap<QString, KVX4RuleTable::RuleTableSortFilterProxyModel*> mProxies;
+    void applyAndReset(const QString& supplier, bool reset) override;
+
+private slots:
+    void setSupplierRequestSlot(const QString& supplier) override;
+
+private:
+    void applySupplier(const QString& supplier, bool reset);
+
+    QString mTableName;
+    KVX4RuleTable::SupplierModels* mModels = nullptr;
     RuleTableView* mView = nullptr;
+    QLabel* mInfoLabel = nullptr;
+    QLabel* mCountLabel = nullptr;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
 };
 
 } // namespace TestSupport
