@@ -112,17 +112,6 @@ void CmpClassEditor::init(QWidget*)
     view->setName(kStandard);
     view->setEditor(this);
     mModels->watchView(view);
-    // The row count follows every change of the rows the current supplier's proxy shows.
-    connect(mModels, &SupplierModels::proxyCreated, this, [this](RuleTableSortFilterProxyModel* proxy) {
-        auto recount = [this, proxy] {
-            if (getProxyTableModel(mCurrentSupplier) == proxy)
-                setCountText();
-        };
-        connect(proxy, &QAbstractItemModel::rowsInserted, this, recount);
-        connect(proxy, &QAbstractItemModel::rowsRemoved, this, recount);
-        connect(proxy, &QAbstractItemModel::modelReset, this, recount);
-        connect(proxy, &QAbstractItemModel::layoutChanged, this, recount);
-    });
 
     // The delegate comes first so that loading a table hands it the units provider.
     mDelegate = new CmpClassItemDelegate(this, view);

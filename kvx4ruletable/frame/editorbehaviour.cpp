@@ -25,6 +25,19 @@ EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants&
     , mModels(models)
     , mHooks(std::move(hooks))
 {
+    // The row count follows every change of the rows the proxy on show shows.
+    QObject::connect(mModels, &SupplierModels::proxyCreated, mEditor, [this](RuleTableSortFilterProxyModel* proxy) {
+        auto recount = [this, proxy] {
+            if (currentProxy() == proxy)
+                mEditor->setCountText();
+        };
+        QObject::connect(proxy, &QAbstractItemModel::rowsInserted, mEditor, recount);
+        QObject::connect(proxy, &QAbstractItemModel::rowsRemoved, mEditor, recount);
+        QObject::connect(proxy, &QAbstractItemModel::modelReset, mEditor, recount);
+        QObject::connect(proxy, &QAbstractItemModel::layoutChanged, mEditor, recount);
+        // The proxy drops a removed row while its source still counts it: the totals come after.
+        QObject::connect(proxy->sourceModel(), &QAbstractItemModel::rowsRemoved, mEditor, recount);
+    });
 }
 
 EditorBehaviour::~EditorBehaviour() = default;

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <filterproxymodel.h>
 #include <gen_services.h>
@@ -185,6 +186,44 @@ int RuleTableView::sizeHintForRow(int row) const
         hint = qMax(hint, cellHeightHint(shown->index(row, column), option));
     }
     return showGrid() ? hint + 1 : hint;
+}
+
+void RuleTableView::setModel(QAbstractItemModel* newModel)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(mFitConnections))
+        disconnect(connection);
+    mFitConnections.clear();
+    TableViewWithFilterboxesHeader::setModel(newModel);
+    if (!newModel)
+        return;
+    auto fit = [this] { fitRowsInView(); };
+    mFitConnections << connect(newModel, &QAbstractItemModel::layoutChanged, this, fit)
+                    << connect(newModel, &QAbstractItemModel::rowsInserted, this, fit)
+                    << connect(newModel, &QAbstractItemModel::rowsRemoved, this, fit)
+                    << connect(newModel, &QAbstractItemModel::modelReset, this, fit)
+                    << connect(newModel, &QAbstractItemModel::dataChanged, this, fit)
+                    << connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fit);
+}
+
+void RuleTableView::fitRowsInView()
+{
+    QAbstractItemModel* shown = model();
+    if (mFittingRows || !shown || shown->rowCount() == 0)
+        return;
+    mFittingRows = true;
+    QHeaderView* header = verticalHeader();
+    // Heights change the rows below: walk down from the first row in view until the viewport is full.
+    for (int visual = qMax(0, header->visualIndexAt(0)); visual < header->count(); ++visual) {
+        const int row = header->logicalIndex(visual);
+        if (header->sectionViewportPosition(row) >= viewport()->height())
+            break;
+        if (header->isSectionHidden(row))
+            continue;
+        const int height = sizeHintForRow(row);
+        if (height > 0 && height != header->sectionSize(row))
+            header->resizeSection(row, height);
+    }
+    mFittingRows = false;
 }
 
 void RuleTableView::forceResizeRowsToContents()

@@ -50,6 +50,9 @@ public:
     bool appliesFiltersItself() override;
 
     int sizeHintForRow(int row) const override;
+    // Rows the model brings into view (a filter, a sort, an insertion, an edit, a reset, scrolling) get
+    // heights that fit their text.
+    void setModel(QAbstractItemModel* model) override;
 
     KVX4RuleTable::RuleTableEditor* getEditor() const { return mEditor; }
     KVX4RuleTable::RuleTableSortFilterProxyModel* getProxyModel() const;
@@ -89,6 +92,8 @@ private:
     void moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void snapBack(int oldVisualIndex, int newVisualIndex);
     void updateDeleteActionFor(const QModelIndex& index);
+    // Fits the heights of the rows now in the viewport that do not fit their text.
+    void fitRowsInView();
 
     struct HeightKey
     {
@@ -113,6 +118,8 @@ private:
     QAction* mDeleteAction = nullptr;
     KVX4RuleTable::RuleTableEditor* mEditor = nullptr;
     bool mIgnoreSectionMove = false;
+    QList<QMetaObject::Connection> mFitConnections;
+    bool mFittingRows = false;
 
     mutable QHash<HeightKey, int> mHeightCache;
     mutable QString mHeightCacheFontKey;

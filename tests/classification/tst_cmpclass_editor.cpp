@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QAction>
 #include <QtTest>
 
 using namespace ClassificationFixture;
@@ -132,8 +134,13 @@ private slots:
     void columnWidthsLimited_data();
     void columnWidthsLimited();
     void rowsFitWrappedText();
+    void rowsBroughtIntoViewFit_data();
+    void rowsBroughtIntoViewFit();
+    void countAfterDeleteEntry();
 
 private:
+    // Rows in the viewport whose height does not fit their text, as "row: height != fitting".
+    QStringList unfittedRowsInView() const;
     void makeEditor();
     RuleTableView* view() const { return mEditor->getCurrentView(); }
     QAbstractItemModel* proxy() const { return view()->model(); }
@@ -889,6 +896,92 @@ void TstCmpClassEditor::rowsFitWrappedText()
     emit mEditor->supplierSelected(mEditor->getCurrentSupplier());
     QVERIFY2(view()->rowHeight(0) >= wrapped.height(),
              qPrintable(QString("%1 < %2").arg(view()->rowHeight(0)).arg(wrapped.height())));
+}
+
+QStringList TstCmpClassEditor::unfittedRowsInView() const
+{
+    QStringList unfitted;
+    QHeaderView* header = view()->verticalHeader();
+    for (int row = 0; row < proxy()->rowCount(); ++row) {
+        if (header->sectionViewportPosition(row) >= view()->viewport()->height())
+            break;
+        if (header->sectionViewportPosition(row) + header->sectionSize(row) < 0)
+            continue;
+        if (view()->rowHeight(row) != view()->sizeHintForRow(row))
+            unfitted << QString("%1: %2 != %3").arg(row).arg(view()->rowHeight(row)).arg(view()->sizeHintForRow(row));
+    }
+    return unfitted;
+}
+
+void TstCmpClassEditor::rowsBroughtIntoViewFit_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("family button") << "family";
+    QTest::newRow("column filter") << "column filter";
+    QTest::newRow("sort") << "sort";
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("scroll") << "scroll";
+}
+
+void TstCmpClassEditor::rowsBroughtIntoViewFit()
+{
+    QFETCH(QString, action);
+    // Hide every row but one family, then fit the rows on show, as a host does when the page is shown.
+    QToolButton* chips = familyButton("CC");
+    QVERIFY(chips && chips->isEnabled());
+    QTest::mouseClick(chips, Qt::LeftButton);
+    emit mEditor->supplierSelected(mEditor->getCurrentSupplier());
+    QVERIFY(unfittedRowsInView().isEmpty());
+
+    if (action == "family") {
+        QTest::mouseClick(chips, Qt::LeftButton);
+        QTest::mouseClick(familyButton("SO"), Qt::LeftButton);
+    } else if (action == "column filter") {
+        QTest::mouseClick(chips, Qt::LeftButton);
+        QStringList items;
+        mEditor->getProxyTableModel(mEditor->getCurrentSupplier())->filterableItemList(CmpClassManager::JedecColumn, items);
+        items.removeAll("cc");
+        QVERIFY(!items.isEmpty());
+        QMetaObject::invokeMethod(view(), "filterChangedNotification", Q_ARG(int, CmpClassManager::JedecColumn),
+                                  Q_ARG(QStringList&, items));
+    } else if (action == "sort") {
+        QTest::mouseClick(chips, Qt::LeftButton);
+        mEditor->sort(CmpClassManager::TitleColumn, Qt::DescendingOrder);
+    } else if (action == "edit") {
+        const QString longName = QString("a long package name that wraps ").repeated(6).trimmed();
+        QVERIFY(typeIntoCell(0, CmpClassManager::EdaNameColumn, longName));
+    } else {
+        QTest::mouseClick(chips, Qt::LeftButton);
+        view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum() / 2);
+    }
+    const QStringList unfitted = unfittedRowsInView();
+    QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(", ")));
+}
+
+void TstCmpClassEditor::countAfterDeleteEntry()
+{
+    const int all = proxy()->rowCount();
+    int row = 0;
+    while (row < all && !view()->getRuleTableModel()->getRuleTableManager()->isRowEditable(
+               view()->getSourceModel()->index(row, 0)))
+        ++row;
+    QVERIFY(row < all);
+    view()->selectRow(row);
+    QAction* remove = nullptr;
+    for (QAction* candidate : view()->actions()) {
+        if (candidate->text() == "Delete entry")
+            remove = candidate;
+    }
+    if (!remove) {
+        for (QAction* candidate : view()->findChildren<QAction*>()) {
+            if (candidate->text() == "Delete entry")
+                remove = candidate;
+        }
+    }
+    QVERIFY(remove);
+    remove->trigger();
+    QCOMPARE(proxy()->rowCount(), all - 1);
+    QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(all - 1));
 }
 
 QTEST_MAIN(TstCmpClassEditor)
