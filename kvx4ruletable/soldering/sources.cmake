@@ -1,6 +1,14 @@
 # Sources of soldering/, relative to kvx4ruletable/: implementation files and internal headers go into
 # KVX4RULETABLE_SOURCES, headers a host may include into KVX4RULETABLE_PUBLIC_HEADERS.
 list(APPEND KVX4RULETABLE_SOURCES
+  soldering/solderingmanager.cpp
+  soldering/solderingpermittedoptions.cpp
+  soldering/solderingtablemodel.cpp
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
+  soldering/solderingmanager.h
+  soldering/solderingpermittedoptions.h
+  soldering/solderingtablemodel.h
+  kvx4_soldering.h
+  kvx4_solderingwidgets.h
 )

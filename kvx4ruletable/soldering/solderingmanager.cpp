@@ -1,0 +1,318 @@
+#include "solderingmanager.h"
+#include "error_reports.h"
+#include "kvx4_modules.h"
+#include "ruletablemodel.h"
+#include "solderingpermittedoptions.h"
+
+#include <gen_services.h>
+
+#include <QAbstractProxyModel>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+constexpr const char* kModule = Module::Soldering;
+
+const QString kName = QStringLiteral("Name");
+const QString kLeadType = QStringLiteral("LeadType");
+
+struct ColumnDefinition
+{
+    const char* name;
+    qint32 termType;
+    qint32 kind;
+};
+
+// The soldering table, in display order; the six fillets are rule columns.
+const ColumnDefinition kColumns[] = {
+    {"Toe", 3, TermData::RuleColumn},
+    {"Heel", 3, TermData::RuleColumn},
+    {"Side", 3, TermData::RuleColumn},
+    {"Periphery", 8, TermData::RuleColumn},
+    {"Outer", 8, TermData::RuleColumn},
+    {"Inner", 8, TermData::RuleColumn},
+    {"Name", 5, TermData::TermColumn},
+    {"LeadType", 1, TermData::TermColumn},
+    {"ExtLeadForm", 1, TermData::TermColumn},
+    {"FlatLug", 1, TermData::TermColumn},
+    {"#Leads", 2, TermData::TermColumn},
+    {"SubType", 1, TermData::TermColumn},
+    {"Length", 3, TermData::TermColumn},
+    {"Width", 3, TermData::TermColumn},
+    {"Height", 3, TermData::TermColumn},
+    {"Pitch", 3, TermData::TermColumn},
+    {"LeadFormation", 1, TermData::TermColumn},
+    {"PackageType", 1, TermData::TermColumn},
+    {"PullBack", 1, TermData::TermColumn},
+};
+
+constexpr int kRuleColumnCount = 6;
+
+bool userConfirmsDelete()
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Warning"));
+    box.setText(QStringLiteral("The entry will be deleted for all the levels"));
+    box.setInformativeText(QStringLiteral("Do you want to continue?"));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    // The arrow while the question is open, whatever the caller had set.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int answer = box.exec();
+    QGuiApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Ok;
+}
+
+} // namespace
+
+const QStringList& SolderingManager::levelTableNames()
+{
+    static const QStringList names{QStringLiteral("LevelA"), QStringLiteral("LevelB"), QStringLiteral("LevelC")};
+    return names;
+}
+
+SolderingManager::SolderingManager(const LeadRulesSet& ruleSet)
+    : RuleTableManager(ruleSet)
+{
+    loadRuleSet();
+    mPermittedOptions = std::make_unique<SolderingPermittedOptions>();
+}
+
+SolderingManager::~SolderingManager() = default;
+
+void SolderingManager::initColumns()
+{
+    mTermData.clear();
+    for (const ColumnDefinition& column : kColumns)
+        mTermData.append(std::make_shared<TermData>(QString::fromLatin1(column.name), column.termType, column.kind));
+    mRuleColumnCount = kRuleColumnCount;
+}
+
+void SolderingManager::loadRuleSet()
+{
+    initColumns();
+    // The rows are the conditions themselves, by priority: a row is a row also when no level gives it
+    // a fillet (no rule names it).
+    mConditionOrigData.clear();
+    const QStringList names = mRuleSet->orderedConditionNames();
+    mConditionOrigData.reserve(names.size());
+    for (const QString& name : names) {
+        const Condition* condition = mRuleSet->getConditionByName(name);
+        KVX4_CHECK(kModule, condition != NULL);
+        mConditionOrigData.append(std::make_shared<Condition>(*condition));
+    }
+    // Each table's list holds one entry per condition in the same order, so it is parallel to the rows.
+    mLeadRuleConditions.clear();
+    for (const QString& name : mRuleSet->getAllNames())
+        buildLeadRuleConditions(mRuleSet->getLeadRuleTable(name));
+    // A level the file lacks still shows every row, with empty fillets.
+    for (const QString& level : levelTableNames()) {
+        if (mLeadRuleConditions.contains(level))
+            continue;
+        LeadRuleConditionList list;
+        list.reserve(names.size());
+        for (const QString& name : names)
+            list.append(std::make_shared<LeadRuleCondition>(name));
+        mLeadRuleConditions.insert(level, list);
+    }
+    leadRuleConditionsChanged();
+}
+
+QString SolderingManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
+{
+    return runInErrorHandler([&] { return cellText(index, tableName, conditions); }, QString());
+}
+
+QString SolderingManager::cellText(const QModelIndex& index, const QString& tableName,
+                                   const ConditionList& conditions)
+{
+    const ConditionPtr condition = getConditionAt(index, conditions);
+    KVX4_CHECK(kModule, condition != NULL);
+    const LeadRuleConditionList lrConditionsList = getLeadRuleConditions(tableName);
+    KVX4_CHECK(kModule, index.row() < lrConditionsList.count());
+    const QString& name = condition->getName();
+    LeadRuleCondition* lrCondition = lrConditionsList.at(index.row()).get();
+    if (!lrCondition || lrCondition->getName() != name)
+        lrCondition = findLeadRuleCondition(tableName, name);
+    KVX4_CHECK(kModule, lrCondition != NULL);
+
+    const int column = index.column();
+    QString text;
+    if (column < kRuleColumnCount) {
+        const LeadRulePtr rule = lrCondition->getRule(getColumnName(index));
+        if (!rule)
+            return QString();
+        Term term(getColumnName(index), *rule);
+        text = formatTermValue(&term, true);
+    } else if (column == NameColumn) {
+        return name;
+    } else {
+        Term* term = condition->getTerm(getColumnName(index));
+        if (!term)
+            return QString();
+        text = formatTermValue(term, true);
+    }
+    // A value the option rules forbid for the row's lead type is not shown.
+    if (!text.isEmpty() && !isPermitted(index))
+        text.clear();
+    return text;
+}
+
+void SolderingManager::setTermValue(const QString& tableName, const QModelIndex& index, const QString& value,
+                                    OpCode opCode)
+{
+    if (getColumnName(index) == kName) {
+        // The name is the condition's, at every level; it never becomes a term of its own.
+        const ConditionPtr condition = checkedRowCondition(index);
+        if (condition->getName() == value)
+            return;
+        applyNameEdit(condition, index, value);
+        condition->dataChanged(true);
+        return;
+    }
+    RuleTableManager::setTermValue(tableName, index, value, opCode);
+    if (mConditionOrigData.isEmpty())
+        return;
+    checkedRowCondition(index)->dataChanged(true);
+}
+
+bool SolderingManager::deleteRow(const QString&, const QModelIndex& index)
+{
+    const int row = index.row();
+    KVX4_CHECK_TEXT(kModule, row >= 0 && row < mConditionOrigData.size(), "index.row() < mConditionOrigData.size()");
+    const ConditionPtr currentCondition = mConditionOrigData.at(row);
+    KVX4_CHECK(kModule, currentCondition != NULL);
+    if (!currentCondition->isEditable())
+        return false;
+    if (!userConfirmsDelete())
+        return false;
+
+    const QString name = currentCondition->getName();
+    mConditionOrigData.removeAt(row);
+    mRuleSet->deleteCondition(name);
+    recalculatePriorities();
+    for (const QString& table : mRuleSet->getAllNames())
+        mRuleSet->deleteRules(table, name);
+    removeRowEntries(row, name);
+    return true;
+}
+
+void SolderingManager::removeRowEntries(int row, const QString& conditionName)
+{
+    for (auto it = mLeadRuleConditions.begin(); it != mLeadRuleConditions.end(); ++it) {
+        LeadRuleConditionList& list = it.value();
+        int position = -1;
+        if (row < list.size() && list.at(row) && list.at(row)->getName() == conditionName) {
+            position = row;
+        } else {
+            for (int i = 0; i < list.size() && position < 0; ++i) {
+                if (list.at(i) && list.at(i)->getName() == conditionName)
+                    position = i;
+            }
+        }
+        if (position >= 0)
+            list.removeAt(position);
+    }
+    leadRuleConditionsChanged();
+}
+
+void SolderingManager::applyRules(const QString& tableName)
+{
+    QList<LeadRule> copies;
+    for (const LeadRuleConditionPtr& lrc : getLeadRuleConditions(tableName)) {
+        if (!lrc)
+            continue;
+        for (const LeadRulePtr& rule : lrc->getListOfRules()) {
+            if (rule)
+                copies.append(*rule);
+        }
+    }
+    // "Name" is the column of the condition name; no condition keeps a term of it.
+    mRuleSet->removeTermFromConditions(kName);
+    for (const ConditionPtr& condition : qAsConst(mConditionOrigData)) {
+        if (condition)
+            condition->removeTerm(kName);
+    }
+    mRuleSet->updateRules(tableName, copies);
+}
+
+bool SolderingManager::hasExtraRule(const QModelIndex& index)
+{
+    return getColumnName(index) == kLeadType;
+}
+
+void SolderingManager::onTableSaved(LeadRuleTable* table)
+{
+    if (!table)
+        return;
+    QList<LeadRule*> rules;
+    for (const LeadRuleConditionPtr& lrc : getLeadRuleConditions(table->getName())) {
+        if (!lrc)
+            continue;
+        for (const LeadRulePtr& rule : lrc->getListOfRules())
+            rules.append(rule.get());
+    }
+    table->setRules(rules);
+}
+
+QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
+{
+    const QAbstractItemModel* proxyModel = proxyIndex.model();
+    KVX4_CHECK(kModule, proxyModel != NULL);
+    QModelIndex source = proxyIndex;
+    const QAbstractItemModel* sourceModel = proxyModel;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel)) {
+        source = proxy->mapToSource(proxyIndex);
+        sourceModel = proxy->sourceModel();
+    }
+    auto* solderingModel = qobject_cast<RuleTableModel*>(const_cast<QAbstractItemModel*>(sourceModel));
+    KVX4_CHECK(kModule, solderingModel != NULL);
+
+    const QString tableName = solderingModel->getTableName();
+    if (!mLeadRuleConditions.contains(tableName))
+        return QStringList();
+    const LeadRuleConditionList list = getLeadRuleConditions(tableName);
+    const int row = source.row();
+    const LeadRuleCondition* lrc = row >= 0 && row < list.size() ? list.at(row).get() : nullptr;
+    KVX4_CHECK(kModule, lrc != NULL);
+    const QString newName = makeUniqueName(mRuleSet->conditionNames(), lrc->getName());
+    return QStringList{newName, newName};
+}
+
+void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
+{
+    KVX4_CHECK(kModule, source != NULL && inserted != NULL);
+    // The new row inherits the lead type of the row it was made from.
+    const Term* term = source->getTerm(kLeadType);
+    KVX4_CHECK(kModule, term != NULL);
+    inserted->addTerm(Term(kLeadType, term->getStrValue(), QStringLiteral("EQ"), QString(), term->getTermType()));
+}
+
+bool SolderingManager::afterRowInserted(const QString&, const QString&, const QModelIndex&)
+{
+    // A soldering row has no base type: its fillets at every level came with it, and nothing else is
+    // added to the rule tables.
+    return true;
+}
+
+BrimelGenerics::LeadRule* SolderingManager::getRuleByName(const QModelIndex& index, const QString& tableName,
+                                                          const QString& ruleName)
+{
+    const LeadRuleConditionList list = getLeadRuleConditions(tableName);
+    const int row = index.row();
+    const LeadRuleCondition* lrCondition = row >= 0 && row < list.size() ? list.at(row).get() : nullptr;
+    KVX4_CHECK(kModule, lrCondition != NULL);
+    for (const LeadRulePtr& rule : lrCondition->getListOfRules()) {
+        KVX4_CHECK(kModule, rule != NULL);
+        if (QString::compare(rule->getName(), ruleName, Qt::CaseInsensitive) == 0)
+            return rule.get();
+    }
+    return nullptr;
+}
+
+} // namespace KVX4RuleTable
