@@ -1,17 +1,28 @@
+include(GenerateExportHeader)
+
 # kvx4_add_platform_library(<target> SOURCES ... PUBLIC_HEADERS ... DEPENDS ...)
-# A platform layer: a shared library whose headers install beside the library's own.
+# A platform layer: a shared library whose headers install beside the library's own. Symbols are hidden
+# unless marked with <TARGET>_EXPORT from the generated <target>_export.h (build tree, installed with the
+# headers).
 function(kvx4_add_platform_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_HEADERS;DEPENDS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES} ${ARG_PUBLIC_HEADERS})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  set(export_dir ${CMAKE_CURRENT_BINARY_DIR}/include)
+  set(export_header ${export_dir}/${target}_export.h)
+  generate_export_header(${target} EXPORT_FILE_NAME ${export_header})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${export_dir}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kvx4ruletable>)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   install(TARGETS ${target} EXPORT KVX4RuleTableTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${ARG_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kvx4ruletable)
+  install(FILES ${ARG_PUBLIC_HEADERS} ${export_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kvx4ruletable)
 endfunction()
 
 # kvx4_add_test(<name> SOURCES ... LIBS ...): one QtTest executable run by CTest offscreen.

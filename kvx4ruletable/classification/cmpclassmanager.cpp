@@ -134,7 +134,7 @@ QStringList CmpClassManager::getNewRowNames(const QModelIndex& proxyIndex)
     if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
         source = proxy->mapToSource(proxyIndex);
 
-    const LeadRuleConditionList list = mLeadRuleConditions.value(CmpClassManager::tableName());
+    const LeadRuleConditionList list = leadRuleConditions().value(CmpClassManager::tableName());
     const int row = source.row();
     if (row < 0 || row >= list.size() || !list.at(row))
         return QStringList();
@@ -172,11 +172,11 @@ void CmpClassManager::applyRules(const QString& tableName)
 
 bool CmpClassManager::hasLeadRuleCondition(const QString& tableName, const QStringList& names)
 {
-    if (names.size() < 2 || !mLeadRuleConditions.contains(tableName))
+    if (names.size() < 2 || !leadRuleConditions().contains(tableName))
         return true;
     const QString& alias = names.at(0);
     const QString& baseType = names.at(1);
-    const LeadRuleConditionList list = mLeadRuleConditions.value(tableName);
+    const LeadRuleConditionList list = leadRuleConditions().value(tableName);
     for (const LeadRuleConditionPtr& lrc : list) {
         if (!lrc)
             continue;

@@ -32,9 +32,32 @@ void RuleTableManager::setUnits(const UnitsEnum&)
     mUnits = BrimelGenerics::Units::Inch;
 }
 
-void RuleTableManager::leadRuleConditionsChanged()
+LeadRuleConditionMap& RuleTableManager::editLeadRuleConditions()
 {
     mIndex->invalidateAll();
+    return mLeadRuleConditions;
+}
+
+void RuleTableManager::loadEveryConditionAsRow(const QStringList& tables)
+{
+    mConditionOrigData.clear();
+    const QStringList names = mRuleSet->orderedConditionNames();
+    mConditionOrigData.reserve(names.size());
+    for (const QString& name : names) {
+        const Condition* condition = mRuleSet->getConditionByName(name);
+        KVX4_CHECK(Module::RuleTable, condition != NULL);
+        mConditionOrigData.append(std::make_shared<Condition>(*condition));
+    }
+    mLeadRuleConditions.clear();
+    mIndex->invalidateAll();
+    for (const QString& name : mRuleSet->getAllNames())
+        buildLeadRuleConditions(mRuleSet->getLeadRuleTable(name));
+    for (const QString& table : tables) {
+        if (mLeadRuleConditions.contains(table))
+            continue;
+        LeadRuleTable empty(table);
+        buildLeadRuleConditions(&empty);
+    }
 }
 
 const LeadRuleConditionList& RuleTableManager::tableList(const QString& tableName)
@@ -411,8 +434,7 @@ bool RuleTableManager::hasExtraRule(const QModelIndex&)
 LeadRuleConditionMap& RuleTableManager::getLeadRuleConditionMap()
 {
     // The caller may change the lists through the reference.
-    mIndex->invalidateAll();
-    return mLeadRuleConditions;
+    return editLeadRuleConditions();
 }
 
 LeadRuleConditionList RuleTableManager::getLeadRuleConditions(const QString& tableName)

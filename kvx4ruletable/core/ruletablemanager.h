@@ -39,8 +39,8 @@ using LeadRuleConditionMap = QMap<QString, LeadRuleConditionList>;
 // the caller). Not a QObject; shared between model, editor and delegates by std::shared_ptr.
 //
 // Name lookups in the LeadRuleCondition lists go through an index kept in step with the lists by every
-// operation here. Code that changes mLeadRuleConditions directly calls leadRuleConditionsChanged();
-// getLeadRuleConditionMap() assumes its caller may change the map and does so itself.
+// operation here. The lists change only here or through editLeadRuleConditions() (and the host-facing
+// getLeadRuleConditionMap()), which tell the index; subclasses read them through leadRuleConditions().
 class KVX4RULETABLE_EXPORT RuleTableManager : public BrimelGenerics::UnitsSensitiveEntity_Interface
 {
 public:
@@ -151,10 +151,21 @@ public:
     void setSupplierName(const QString& supplier) { mSupplierName = supplier; }
     // The working rule set (read access for callers that inspect it).
     const LeadRulesSet& getRuleSet() const { return *mRuleSet; }
+    // The LeadRuleCondition lists by table name, read-only.
+    const LeadRuleConditionMap& leadRuleConditions() const { return mLeadRuleConditions; }
 
 protected:
-    // Tells the name index that mLeadRuleConditions changed outside the operations of this class.
-    void leadRuleConditionsChanged();
+    // The lists to change in place; the name index reads them again on its next lookup.
+    LeadRuleConditionMap& editLeadRuleConditions();
+    // The rows, read-only (getConditions() is the accessor that may change them).
+    const ConditionList& rows() const { return mConditionOrigData; }
+    // Removes the row's condition from the rows, the rule set and every table's list (the exact name's
+    // entry, the one at the row when it is there); the deleteRow work after its checks.
+    void removeRowAt(const QString& tableName, int row);
+    // Loads every condition of the rule set as a row, by priority, with each table's list parallel to the
+    // rows: a condition no rule names stays a row, and each of `tables` gets a list also when the rule
+    // set lacks that table.
+    void loadEveryConditionAsRow(const QStringList& tables);
     // The row's condition; fails the internal checks for a row out of range or a null condition.
     ConditionPtr checkedRowCondition(const QModelIndex& index);
     // Sets (marking the condition changed), creates (list type, operator "EQ") or, for an empty value,
@@ -168,8 +179,6 @@ protected:
 
     std::shared_ptr<LeadRulesSet> mRuleSet;
     TermDataList mTermData;
-    LeadRuleConditionMap mLeadRuleConditions;
-    ConditionList mConditionOrigData;
     BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr; // not owned
     UnitsEnum mUnits = BrimelGenerics::Units::Inch;
     QString mSupplierName;
@@ -193,6 +202,8 @@ private:
     bool isParallel(const LeadRuleConditionList& list) const;
     void makeParallel(const QString& tableName);
 
+    LeadRuleConditionMap mLeadRuleConditions;
+    ConditionList mConditionOrigData;
     std::unique_ptr<LeadRuleConditionIndex> mIndex;
     bool mDataChanged = false;
 };

@@ -394,28 +394,40 @@ bool RuleTableManager::deleteRow(const QString& tableName, const QModelIndex& in
         return false;
     if (!currentCondition->isEditable())
         return false;
+    removeRowAt(tableName, row);
+    return true;
+}
 
+void RuleTableManager::removeRowAt(const QString& tableName, int row)
+{
+    KVX4_CHECK_TEXT(Module::RuleTable, row >= 0 && row < mConditionOrigData.size(),
+                    "index.row() < mConditionOrigData.size()");
+    const ConditionPtr currentCondition = mConditionOrigData.at(row);
+    KVX4_CHECK(Module::RuleTable, currentCondition != NULL);
     const QString name = currentCondition->getName();
     mConditionOrigData.removeAt(row);
     mRuleSet->deleteCondition(name);
     recalculatePriorities();
 
-    // The row leaves every table: the lists stay parallel and no rule outlives its condition.
+    // The row leaves every table: the lists stay parallel and no rule outlives its condition. Each list
+    // loses the entry of that exact name, the one at the row when it is there.
     QStringList tables = mLeadRuleConditions.keys();
     tables.removeAll(tableName);
     tables.prepend(tableName);
     for (const QString& table : qAsConst(tables)) {
         mRuleSet->deleteRules(table, name);
         auto it = mLeadRuleConditions.find(table);
-        if (it != mLeadRuleConditions.end() && row < it->size() && it->at(row) && it->at(row)->getName() == name) {
-            it->removeAt(row);
-            mIndex->removed(table, *it, row);
-        } else {
-            removeLeadRuleCondition(table, name);
-        }
+        if (it == mLeadRuleConditions.end())
+            continue;
+        int position = row;
+        if (position >= it->size() || !it->at(position) || it->at(position)->getName() != name)
+            position = mIndex->first(table, *it, name, Qt::CaseSensitive);
+        if (position < 0)
+            continue;
+        it->removeAt(position);
+        mIndex->removed(table, *it, position);
     }
     mDataChanged = true;
-    return true;
 }
 
 void RuleTableManager::removeLeadRuleCondition(const QString& tableName, const QString& conditionName)

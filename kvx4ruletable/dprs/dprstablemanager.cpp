@@ -146,32 +146,15 @@ void DprsTableManager::initColumns()
 void DprsTableManager::loadRuleSet()
 {
     initColumns();
-    // The rows are the conditions themselves, by priority: a condition no rule names (all its rule cells
-    // emptied) stays an editable row and is saved again.
-    mConditionOrigData.clear();
-    const QStringList names = mRuleSet->orderedConditionNames();
-    mConditionOrigData.reserve(names.size());
-    for (const QString& name : names) {
-        const Condition* condition = mRuleSet->getConditionByName(name);
-        KVX4_CHECK(kModule, condition != NULL);
-        mConditionOrigData.append(std::make_shared<Condition>(*condition));
-    }
-    // Each table's list holds one entry per condition in the same order, parallel to the rows.
-    mLeadRuleConditions.clear();
-    for (const QString& name : mRuleSet->getAllNames())
-        buildLeadRuleConditions(mRuleSet->getLeadRuleTable(name));
-    // A rule set without the table still shows its rows, with empty rule cells.
-    if (!mLeadRuleConditions.contains(tableName())) {
-        LeadRuleTable empty(tableName());
-        buildLeadRuleConditions(&empty);
-    }
-    leadRuleConditionsChanged();
+    // A condition no rule names (all its rule cells emptied) stays an editable row and is saved again; a
+    // rule set without the table still shows its rows, with empty rule cells.
+    loadEveryConditionAsRow({tableName()});
 }
 
 LeadRuleConditionPtr DprsTableManager::rowLeadRuleCondition(int row, const QString& tableName) const
 {
-    const auto it = mLeadRuleConditions.constFind(tableName);
-    if (it == mLeadRuleConditions.constEnd() || row < 0 || row >= it->size())
+    const auto it = leadRuleConditions().constFind(tableName);
+    if (it == leadRuleConditions().constEnd() || row < 0 || row >= it->size())
         return nullptr;
     return it->at(row);
 }
@@ -210,11 +193,11 @@ LeadRulePtr DprsTableManager::getRuleByName(const QModelIndex& index, const QStr
 
 void DprsTableManager::setTermValue(const QString&, const QModelIndex& index, const QString& value, OpCode opCode)
 {
-    if (mConditionOrigData.isEmpty())
+    if (rows().isEmpty())
         return;
-    KVX4_CHECK_TEXT(kModule, index.row() >= 0 && index.row() < mConditionOrigData.size(),
+    KVX4_CHECK_TEXT(kModule, index.row() >= 0 && index.row() < rows().size(),
                     "index.row() < mConditionOrigData.size()");
-    const ConditionPtr condition = mConditionOrigData.at(index.row());
+    const ConditionPtr condition = rows().at(index.row());
     KVX4_CHECK(kModule, condition != NULL);
     const QString column = getColumnName(index);
 
@@ -240,7 +223,7 @@ void DprsTableManager::onTableSaved(LeadRuleTable* table)
 {
     KVX4_CHECK(kModule, table != NULL);
     QList<LeadRule*> rules;
-    for (const LeadRuleConditionPtr& lrc : mLeadRuleConditions.value(table->getName())) {
+    for (const LeadRuleConditionPtr& lrc : leadRuleConditions().value(table->getName())) {
         if (!lrc)
             continue;
         for (const LeadRulePtr& rule : lrc->getListOfRules())
@@ -260,7 +243,7 @@ QStringList DprsTableManager::getNewRowNames(const QModelIndex& proxyIndex)
     KVX4_CHECK(kModule, dprsTableModel != NULL);
 
     // A line of the table without a condition of its own gives no new row.
-    const ConditionPtr condition = getConditionAt(source, mConditionOrigData);
+    const ConditionPtr condition = getConditionAt(source, rows());
     KVX4_CHECK(kModule, condition != NULL);
     const QString newName = makeUniqueName(mRuleSet->conditionNames(), condition->getName());
 

@@ -96,31 +96,9 @@ void SolderingManager::initColumns()
 void SolderingManager::loadRuleSet()
 {
     initColumns();
-    // The rows are the conditions themselves, by priority: a row is a row also when no level gives it
-    // a fillet (no rule names it).
-    mConditionOrigData.clear();
-    const QStringList names = mRuleSet->orderedConditionNames();
-    mConditionOrigData.reserve(names.size());
-    for (const QString& name : names) {
-        const Condition* condition = mRuleSet->getConditionByName(name);
-        KVX4_CHECK(kModule, condition != NULL);
-        mConditionOrigData.append(std::make_shared<Condition>(*condition));
-    }
-    // Each table's list holds one entry per condition in the same order, so it is parallel to the rows.
-    mLeadRuleConditions.clear();
-    for (const QString& name : mRuleSet->getAllNames())
-        buildLeadRuleConditions(mRuleSet->getLeadRuleTable(name));
-    // A level the file lacks still shows every row, with empty fillets.
-    for (const QString& level : levelTableNames()) {
-        if (mLeadRuleConditions.contains(level))
-            continue;
-        LeadRuleConditionList list;
-        list.reserve(names.size());
-        for (const QString& name : names)
-            list.append(std::make_shared<LeadRuleCondition>(name));
-        mLeadRuleConditions.insert(level, list);
-    }
-    leadRuleConditionsChanged();
+    // A row is a row also when no level gives it a fillet; a level the file lacks shows every row with
+    // empty fillets.
+    loadEveryConditionAsRow(levelTableNames());
 }
 
 QString SolderingManager::getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions)
@@ -176,49 +154,24 @@ void SolderingManager::setTermValue(const QString& tableName, const QModelIndex&
         return;
     }
     RuleTableManager::setTermValue(tableName, index, value, opCode);
-    if (mConditionOrigData.isEmpty())
+    if (rows().isEmpty())
         return;
     checkedRowCondition(index)->dataChanged(true);
 }
 
-bool SolderingManager::deleteRow(const QString&, const QModelIndex& index)
+bool SolderingManager::deleteRow(const QString& tableName, const QModelIndex& index)
 {
     const int row = index.row();
-    KVX4_CHECK_TEXT(kModule, row >= 0 && row < mConditionOrigData.size(), "index.row() < mConditionOrigData.size()");
-    const ConditionPtr currentCondition = mConditionOrigData.at(row);
+    KVX4_CHECK_TEXT(kModule, row >= 0 && row < rows().size(), "index.row() < mConditionOrigData.size()");
+    const ConditionPtr currentCondition = rows().at(row);
     KVX4_CHECK(kModule, currentCondition != NULL);
     if (!currentCondition->isEditable())
         return false;
     if (!userConfirmsDelete())
         return false;
-
-    const QString name = currentCondition->getName();
-    mConditionOrigData.removeAt(row);
-    mRuleSet->deleteCondition(name);
-    recalculatePriorities();
-    for (const QString& table : mRuleSet->getAllNames())
-        mRuleSet->deleteRules(table, name);
-    removeRowEntries(row, name);
+    // Every level loses the row.
+    removeRowAt(tableName, row);
     return true;
-}
-
-void SolderingManager::removeRowEntries(int row, const QString& conditionName)
-{
-    for (auto it = mLeadRuleConditions.begin(); it != mLeadRuleConditions.end(); ++it) {
-        LeadRuleConditionList& list = it.value();
-        int position = -1;
-        if (row < list.size() && list.at(row) && list.at(row)->getName() == conditionName) {
-            position = row;
-        } else {
-            for (int i = 0; i < list.size() && position < 0; ++i) {
-                if (list.at(i) && list.at(i)->getName() == conditionName)
-                    position = i;
-            }
-        }
-        if (position >= 0)
-            list.removeAt(position);
-    }
-    leadRuleConditionsChanged();
 }
 
 void SolderingManager::applyRules(const QString& tableName)
@@ -234,7 +187,7 @@ void SolderingManager::applyRules(const QString& tableName)
     }
     // "Name" is the column of the condition name; no condition keeps a term of it.
     mRuleSet->removeTermFromConditions(kName);
-    for (const ConditionPtr& condition : qAsConst(mConditionOrigData)) {
+    for (const ConditionPtr& condition : rows()) {
         if (condition)
             condition->removeTerm(kName);
     }
@@ -274,7 +227,7 @@ QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
     KVX4_CHECK(kModule, solderingModel != NULL);
 
     const QString tableName = solderingModel->getTableName();
-    if (!mLeadRuleConditions.contains(tableName))
+    if (!leadRuleConditions().contains(tableName))
         return QStringList();
     const LeadRuleConditionList list = getLeadRuleConditions(tableName);
     const int row = source.row();

@@ -70,9 +70,6 @@ public:
 
 private:
     QString cellText(const QModelIndex& index, const QString& tableName, const ConditionList& conditions);
-    // Takes the row's entry out of every level's list: the entry at the row when named exactly like the
-    // condition, else the first entry of that exact name.
-    void removeRowEntries(int row, const QString& conditionName);
 };
 
 } // namespace KVX4RuleTable

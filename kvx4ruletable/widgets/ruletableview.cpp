@@ -201,11 +201,14 @@ void RuleTableView::setModel(QAbstractItemModel* newModel)
                     << connect(newModel, &QAbstractItemModel::rowsInserted, this, fit)
                     << connect(newModel, &QAbstractItemModel::rowsRemoved, this, fit)
                     << connect(newModel, &QAbstractItemModel::modelReset, this, fit)
-                    << connect(newModel, &QAbstractItemModel::dataChanged, this, fit)
+                    << connect(newModel, &QAbstractItemModel::dataChanged, this,
+                               [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                                   fitRowsInView(topLeft.row(), bottomRight.row());
+                               })
                     << connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fit);
 }
 
-void RuleTableView::fitRowsInView()
+void RuleTableView::fitRowsInView(int firstRow, int lastRow)
 {
     QAbstractItemModel* shown = model();
     if (mFittingRows || !shown || shown->rowCount() == 0)
@@ -217,7 +220,7 @@ void RuleTableView::fitRowsInView()
         const int row = header->logicalIndex(visual);
         if (header->sectionViewportPosition(row) >= viewport()->height())
             break;
-        if (header->isSectionHidden(row))
+        if (row < firstRow || row > lastRow || header->isSectionHidden(row))
             continue;
         const int height = sizeHintForRow(row);
         if (height > 0 && height != header->sectionSize(row))

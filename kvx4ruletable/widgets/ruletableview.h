@@ -3,6 +3,7 @@
 #include "kvx4ruletable_global.h"
 
 #include <QHash>
+#include <climits>
 #include <QModelIndex>
 #include <QString>
 #include <tableviewwithfilterboxesheader.h>
@@ -92,8 +93,9 @@ private:
     void moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void snapBack(int oldVisualIndex, int newVisualIndex);
     void updateDeleteActionFor(const QModelIndex& index);
-    // Fits the heights of the rows now in the viewport that do not fit their text.
-    void fitRowsInView();
+    // Fits the heights of the rows now in the viewport (of those from firstRow to lastRow) that do not fit
+    // their text.
+    void fitRowsInView(int firstRow = 0, int lastRow = INT_MAX);
 
     struct HeightKey
     {

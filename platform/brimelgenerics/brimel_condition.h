@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // A condition owns its terms. Term names are compared ignoring case; a condition holds at most one
 // term per name. Copy construction and assignment copy every term (fully independent copies).
 // Term pointers handed out stay owned by the condition and valid until that term is removed or
 // replaced, or the condition is destroyed or assigned to.
-class Condition
+class BRIMELGENERICS_EXPORT Condition
 {
 public:
     Condition(const QString& name, int priority);

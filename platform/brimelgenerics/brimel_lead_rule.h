@@ -4,12 +4,14 @@
 #include <QString>
 #include <QVariant>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // A rule: a name (its column), the name of the condition it belongs to, a value (a QVariant, in
 // practice a text or a number) and a value type (TermType number). A plain value; copies are
 // independent.
-class LeadRule
+class BRIMELGENERICS_EXPORT LeadRule
 {
 public:
     LeadRule(const QString& name, const QVariant& value, const QString& condition, int termType);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // A name (the condition's) and a list of shared rules. The rules are shared with whoever handed
@@ -14,7 +16,7 @@ namespace BrimelGenerics {
 // Change mark: deleteRule, replaceRule and setRule set it; addRule and append do not (they fill the
 // list, as when rules are loaded or a placeholder rule is made for a cell); dataChanged(bool) sets
 // it explicitly and resetDataChanged() clears it.
-class LeadRuleCondition
+class BRIMELGENERICS_EXPORT LeadRuleCondition
 {
 public:
     using RulePtr = std::shared_ptr<LeadRule>;

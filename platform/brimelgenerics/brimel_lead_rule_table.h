@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 class LeadRulesSet;
@@ -16,7 +18,7 @@ class LeadRulesSet;
 // stay owned by the table and valid until the table's rules are replaced or removed, or the table is
 // destroyed. A table belonging to a LeadRulesSet tells the set about conditions its new rules name,
 // so the set's getConditionByName stays non-null for them (see LeadRulesSet::updateRules).
-class LeadRuleTable
+class BRIMELGENERICS_EXPORT LeadRuleTable
 {
 public:
     explicit LeadRuleTable(const QString& name);

@@ -14,10 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // The definition of a term or rule name: value type, options offered, default value.
-struct TermDefinition
+struct BRIMELGENERICS_EXPORT TermDefinition
 {
     int type = TermList;
     QStringList options;
@@ -49,7 +51,7 @@ struct TermDefinition
 // Change tracking: isChanged() is true after any change of conditions, term definitions or rules;
 // rulesChanged() after a change of the tables' rules. Calls that change nothing mark nothing.
 // A copy starts unchanged. reset_changed() clears both.
-class LeadRulesSet
+class BRIMELGENERICS_EXPORT LeadRulesSet
 {
 public:
     LeadRulesSet();

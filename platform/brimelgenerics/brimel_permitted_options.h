@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <vector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // The values of one row: (column name, value text) pairs.
 using RowValuePairs = QList<QPair<QString, QString>>;
 
 // Maps a stored value to its display text; where nothing is known the value comes back unchanged.
-class TranslateClass
+class BRIMELGENERICS_EXPORT TranslateClass
 {
 public:
     virtual ~TranslateClass();
@@ -29,7 +31,7 @@ public:
 // matching pair answers: "+" (allowed, keep the options), "-" (nothing allowed) or its options
 // (the answer split at "|"). No pair matching: "-" when `exclusive`, otherwise the rule does not
 // handle the row. A plain value; copies are independent.
-class OptionRule
+class BRIMELGENERICS_EXPORT OptionRule
 {
 public:
     OptionRule(const QList<QPair<QString, QString>>& pairs, bool exclusive);
@@ -62,7 +64,7 @@ private:
 // addRule keeps a copy of the rule (the caller keeps its object); several rules of one column are
 // tried in the order added, and the first that handles the row answers. addTranslator does not take
 // ownership: a translator must outlive this object (the data-definition translators are static).
-class PermittedOptions
+class BRIMELGENERICS_EXPORT PermittedOptions
 {
 public:
     PermittedOptions();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // File format:
@@ -26,7 +28,7 @@ namespace BrimelGenerics {
 // Writing refuses a set that reading would reject (non-parsing numeric value, rule of an unknown
 // condition, empty or duplicate names): nothing is written then. write() is atomic (QSaveFile):
 // the file holds the old content or the new, never a torn one.
-class RuleSetJson
+class BRIMELGENERICS_EXPORT RuleSetJson
 {
 public:
     static std::unique_ptr<LeadRulesSet> read(const QString& path, QString* error = nullptr);

@@ -2,6 +2,8 @@
 
 namespace BrimelGenerics {
 
+template class IFilter<QStringList>;
+
 namespace {
 QRegularExpression wildcardPattern(const QString& parameter)
 {

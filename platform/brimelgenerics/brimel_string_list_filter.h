@@ -5,22 +5,27 @@
 #include <QStringList>
 #include <vector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // A filter over values of type T.
 template <typename T>
-class IFilter
+class BRIMELGENERICS_EXPORT IFilter
 {
 public:
     virtual bool accepts(const T& values) = 0;
     virtual ~IFilter() = default;
 };
 
+// Instantiated once, in the library, so its vtable and typeinfo are shared with its users.
+extern template class BRIMELGENERICS_EXPORT IFilter<QStringList>;
+
 // Parameters come from a text split at commas and semicolons (and at any extra separator
 // characters given to setFilter), each trimmed; empty parameters are dropped. A value matches a
 // parameter as a case-insensitive wildcard pattern over the whole value ("*" any run, "?" any one
 // character; every other character stands for itself).
-class StringListFilter : public IFilter<QStringList>
+class BRIMELGENERICS_EXPORT StringListFilter : public IFilter<QStringList>
 {
 public:
     explicit StringListFilter(const QString& text = QString());

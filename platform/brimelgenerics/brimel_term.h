@@ -6,13 +6,15 @@
 #include <QString>
 #include <QVector>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 class LeadRule;
 
 // A term holds its value text (getStrValue) and, for the numeric value types (2, 3, 4, 6, 7), the
 // numbers parsed from it (getNumericValues). A plain value; copies are independent.
-class Term
+class BRIMELGENERICS_EXPORT Term
 {
 public:
     // opText is an operator name (EQ, LT, GT, GE, LE, NE, NA, VAL, OO, CO, OC, CC, RANGE, ignoring

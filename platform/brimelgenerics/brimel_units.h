@@ -2,10 +2,12 @@
 // Length units: conversion, unit texts and the interface of objects that show values in units.
 #include <QString>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
 // Unit numbers and helpers. 1 = millimetre, 2 = mil (a thousandth of an inch), 4 = inch.
-class Units
+class BRIMELGENERICS_EXPORT Units
 {
 public:
     enum UnitsEnum : int {
@@ -28,7 +30,7 @@ public:
 };
 
 // Something that shows values in display units (the editors, the rule table managers).
-class UnitsSensitiveEntity_Interface
+class BRIMELGENERICS_EXPORT UnitsSensitiveEntity_Interface
 {
 public:
     virtual Units::UnitsEnum getUnits() const = 0;

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include "brimelgenerics_export.h"
+
 namespace BrimelGenerics {
 
-class UtilHelpers
+class BRIMELGENERICS_EXPORT UtilHelpers
 {
 public:
     // Reads a UTF-8 text file into `text`, trimmed of leading and trailing white space. False when

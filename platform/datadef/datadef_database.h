@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include "kvx4datadef_export.h"
+
 namespace KVX4DataDef {
 
 // Converts between a DPRS rule type and its name ("Component", "Fiducial", "Restrictions", "Testpoint",
 // "Holes", "Ignore", "Label"); names are compared case-sensitively.
-class Database
+class KVX4DATADEF_EXPORT Database
 {
 public:
     // The name of a DPRS rule type; empty for any value outside 0 to 6.

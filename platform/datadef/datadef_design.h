@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "kvx4datadef_export.h"
+
 namespace BrimelGenerics {
 class Condition;
 class Term;
@@ -15,7 +17,7 @@ namespace KVX4DataDef {
 
 // One component or board item of a design: its name (refdes), its kind ("component", "fiducial",
 // "testpoint", "hole", "feature", "label", ...) and its properties by name.
-struct DesignItem
+struct KVX4DATADEF_EXPORT DesignItem
 {
     QString name;
     QString kind;
@@ -30,7 +32,7 @@ struct DesignItem
 //     "components": [ { "refdes": text, "properties": { name: number | text | bool } } ],
 //     "items":      [ { "name": text, "kind": text, "properties": { ... } } ] }
 // "components" and "items" may be missing; components get the kind "component".
-struct Design
+struct KVX4DATADEF_EXPORT Design
 {
     QString name;
     QList<DesignItem> items; // components first, then the board items, in file order
@@ -50,7 +52,7 @@ struct Design
 //   accepted values, "!=" as a list of refused ones; a term whose text does not parse matches nothing;
 // - text terms (5, 9) when equal ignoring case, with "*" and "?" as wildcards ("!=": not equal).
 // Terms of any other value type match nothing. A condition without terms matches every item.
-class DesignMatcher
+class KVX4DATADEF_EXPORT DesignMatcher
 {
 public:
     static bool conditionMatches(const BrimelGenerics::Condition& condition, const DesignItem& item);

@@ -23,7 +23,5 @@ QString positionText(const QByteArray& data, int offset);
 // and the place.
 bool readTextMap(const QString& path, const char* format, const char* key, QHash<QString, QString>* map);
 
-// Writes `data` to `path` through a QSaveFile, so the file holds the old content or the new one; false
-
 } // namespace DatadefFiles
 } // namespace KVX4DataDef

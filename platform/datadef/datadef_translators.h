@@ -2,11 +2,13 @@
 // Display texts of stored values and column names, from the language data of the service's data root.
 #include <brimel_permitted_options.h>
 
+#include "kvx4datadef_export.h"
+
 namespace KVX4DataDef {
 
 // Column name -> header text, from <lang>/all/qbx/display_names/columns.json of the service's data root;
 // a column without a display name keeps its name. Both operations give the header text.
-class DisplayNamesTranslate : public BrimelGenerics::TranslateClass
+class KVX4DATADEF_EXPORT DisplayNamesTranslate : public BrimelGenerics::TranslateClass
 {
 public:
     DisplayNamesTranslate() = default;
@@ -16,7 +18,7 @@ public:
 
 // The translators the permitted options match stored values with. Each is one static object that reads
 // the language data of the current data root; a value without a display text comes back unchanged.
-class NameTranslators
+class KVX4DATADEF_EXPORT NameTranslators
 {
 public:
     // Package-family code ("so") -> name ("Small Outline"), from display_names/ctype_<code>.str.

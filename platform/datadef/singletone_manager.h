@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "kvx4datadef_export.h"
+
 namespace BrimelGenerics {
 class LeadRulesSet;
 }
@@ -44,7 +46,7 @@ struct SupplierDefinition
 //
 // Rule kinds: RuleType 0-6 DPRS, 7 classification, 8 soldering. saveSupplierData takes a SaveKind
 // (6 classification, 7 DPRS, 8 soldering).
-class SingleToneManager
+class KVX4DATADEF_EXPORT SingleToneManager
 {
 public:
     // A service over `dataRoot`; an empty path gives a service without data (no suppliers).

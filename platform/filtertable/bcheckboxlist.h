@@ -2,11 +2,13 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include "filtertable_export.h"
+
 // Combo box whose items are check boxes: several items can be checked, the popup stays open while
 // they are toggled (mouse or Space), and the box shows the checked items joined with ";" (elided when
 // long, in full as tool tip). Items are added with the ordinary addItem calls; their user data stays
 // the caller's (Qt::UserRole). displayTextChanged is emitted only when the checked set really changes.
-class BCheckBoxList : public QComboBox
+class FILTERTABLE_EXPORT BCheckBoxList : public QComboBox
 {
     Q_OBJECT
 public:

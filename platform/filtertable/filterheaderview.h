@@ -4,10 +4,12 @@
 #include <QSet>
 #include <QVector>
 
+#include "filtertable_export.h"
+
 class ISupportFilterHeader;
 
 // The small funnel button in a header section; drawn highlighted while its column is filtered.
-class FilterButton : public QAbstractButton
+class FILTERTABLE_EXPORT FilterButton : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ private:
 // Horizontal header whose every section shows its title, the sort arrow of the sorted column and a
 // filter button at its trailing edge. The buttons are children of the header's viewport and are put
 // back in place on every change of the sections' geometry, of the model's columns and on scrolling.
-class FilterHeaderView : public QHeaderView
+class FILTERTABLE_EXPORT FilterHeaderView : public QHeaderView
 {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 #include <QFrame>
 #include <QStringList>
 
+#include "filtertable_export.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +16,7 @@ class QStandardItemModel;
 // The popup of a column's filter button: a search field, "Select all", the column's values as a
 // check-box list and OK / Cancel. An empty value is listed as "(Empty)". Return applies, Escape or a
 // click outside cancels; typing in the list goes to the search field.
-class FilterPopup : public QFrame
+class FILTERTABLE_EXPORT FilterPopup : public QFrame
 {
     Q_OBJECT
 public:

@@ -8,11 +8,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include "filtertable_export.h"
+
 // Sort/filter proxy with one value filter per column: a column filter keeps the rows whose display
 // text in that column is one of the selected texts (compared with the proxy's filter case
 // sensitivity). Sorting puts numbers in numeric order and texts in natural order, ignoring case.
 // Only columns with an active filter are looked at when a row is tested.
-class FilterProxyModel : public QSortFilterProxyModel
+class FILTERTABLE_EXPORT FilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:

@@ -3,16 +3,18 @@
 #include <QString>
 #include <QVariant>
 
+#include "filtertable_export.h"
+
 namespace FilterValueOrder {
 
 // Compares two cell texts: empty texts first, then texts that begin with a number, by that number
 // (the rest compared like text), then all other texts in natural order ("R2" before "R10"), ignoring
 // case. Texts equal by these rules are ordered case-sensitively, so the order is total.
 // Returns <0, 0 or >0.
-int compareTexts(const QString& left, const QString& right);
+FILTERTABLE_EXPORT int compareTexts(const QString& left, const QString& right);
 
 // Compares two cell values: numbers as numbers without going through text, everything else as
 // compareTexts does. An invalid value counts as an empty text.
-int compareValues(const QVariant& left, const QVariant& right);
+FILTERTABLE_EXPORT int compareValues(const QVariant& left, const QVariant& right);
 
 } // namespace FilterValueOrder

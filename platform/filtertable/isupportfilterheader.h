@@ -1,10 +1,12 @@
 #pragma once
 #include <QStringList>
 
+#include "filtertable_export.h"
+
 // What a table with a filter box per header section offers to the widgets around it (the filter
 // operations), and the two questions its header asks of the concrete table (the last two, which the
 // filter-table view leaves to its subclass).
-class ISupportFilterHeader
+class FILTERTABLE_EXPORT ISupportFilterHeader
 {
 public:
     virtual ~ISupportFilterHeader() = default;

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTableView>
 
+#include "filtertable_export.h"
+
 class FilterButton;
 class FilterHeaderView;
 class FilterPopup;
@@ -17,7 +19,7 @@ class FilterProxyModel;
 // The filter values are asked for with filterableItemListRequest, choices are announced with
 // filterChangedNotification / filterClearedNotification. Subclasses answer the two questions of
 // ISupportFilterHeader (term columns, and whether the view applies filters to its proxy itself).
-class TableViewWithFilterboxesHeader : public QTableView, public ISupportFilterHeader
+class FILTERTABLE_EXPORT TableViewWithFilterboxesHeader : public QTableView, public ISupportFilterHeader
 {
     Q_OBJECT
 public:

@@ -5,10 +5,11 @@
 //   KVX4_SOFT_CHECK(module, expr)     soft: log and sound, then continue; evaluates to the check's result
 //   KVX4_STATUS_CHECK(module, status) a non-zero service status: status check, throw InternalException(status)
 #include "internal_exception.h"
+#include "kvx4gen_export.h"
 
-[[noreturn]] void gen__internal_check_failed(const char* expression, const char* module, int line);
-void gen__internal_check_soft_failed(const char* expression, const char* module, int line);
-void gen__internal_status_check(int status, const char* module, int line);
+[[noreturn]] KVX4GEN_EXPORT void gen__internal_check_failed(const char* expression, const char* module, int line);
+KVX4GEN_EXPORT void gen__internal_check_soft_failed(const char* expression, const char* module, int line);
+KVX4GEN_EXPORT void gen__internal_status_check(int status, const char* module, int line);
 
 #define KVX4_CHECK(module, expr) \
     do { \

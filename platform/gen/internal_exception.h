@@ -3,7 +3,9 @@
 #include <QString>
 #include <exception>
 
-class InternalException : public std::exception
+#include "kvx4gen_export.h"
+
+class KVX4GEN_EXPORT InternalException : public std::exception
 {
 public:
     explicit InternalException(int code);

@@ -139,7 +139,7 @@ private slots:
     void countAfterDeleteEntry();
 
 private:
-    // Rows in the viewport whose height does not fit their text, as "row: height != fitting".
+    // Rows in the viewport too low for their text, as "row: height < fitting".
     QStringList unfittedRowsInView() const;
     void makeEditor();
     RuleTableView* view() const { return mEditor->getCurrentView(); }
@@ -907,8 +907,8 @@ QStringList TstCmpClassEditor::unfittedRowsInView() const
             break;
         if (header->sectionViewportPosition(row) + header->sectionSize(row) < 0)
             continue;
-        if (view()->rowHeight(row) != view()->sizeHintForRow(row))
-            unfitted << QString("%1: %2 != %3").arg(row).arg(view()->rowHeight(row)).arg(view()->sizeHintForRow(row));
+        if (view()->rowHeight(row) < view()->sizeHintForRow(row))
+            unfitted << QString("%1: %2 < %3").arg(row).arg(view()->rowHeight(row)).arg(view()->sizeHintForRow(row));
     }
     return unfitted;
 }

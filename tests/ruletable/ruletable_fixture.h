@@ -40,8 +40,7 @@ public:
     QStringList getNewRowNames(const QModelIndex& proxyIndex) override;
     bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index) override;
     // Changes the lists the way a subclass may, bypassing the manager's operations.
-    LeadRuleConditionMap& rawLists() { return mLeadRuleConditions; }
-    void notifyListsChanged() { leadRuleConditionsChanged(); }
+    LeadRuleConditionMap& rawLists() { return editLeadRuleConditions(); }
     void addColumn(const QString& name, int termType, int kind)
     {
         mTermData << std::make_shared<TermData>(name, termType, kind);

@@ -724,6 +724,8 @@ void TestRuleTable::indexFollowsEveryChange()
     QRandomGenerator random(20240607);
     int fresh = 0;
     Capture capture;
+    // Held from the start, so that changes through it reach the lists without the index being told.
+    LeadRuleConditionMap& behindTheBack = manager->rawLists();
 
     for (int step = 0; step < 400; ++step) {
         ConditionList& rows = manager->getConditions();
@@ -755,15 +757,14 @@ void TestRuleTable::indexFollowsEveryChange()
         case 6:
             // Changed behind the manager's back: the index notices.
             rows.swapItemsAt(row, other);
-            manager->rawLists()["T1"].swapItemsAt(row, other);
-            manager->rawLists()["T2"].swapItemsAt(row, other);
+            behindTheBack["T1"].swapItemsAt(row, other);
+            behindTheBack["T2"].swapItemsAt(row, other);
             break;
         default:
             rows.swapItemsAt(row, other);
             manager->rawLists()["T1"].swapItemsAt(row, other);
             manager->rawLists()["T2"].swapItemsAt(row, other);
             manager->recalculatePriorities();
-            manager->notifyListsChanged();
             break;
         }
         const QString problem = parallelProblem(*manager, false);

@@ -504,7 +504,6 @@ void TestRuleTableEditing::insertRowIntoTableWithoutEntry()
     LeadRuleConditionList& extra = mManager->rawLists()["EXTRA"];
     const LeadRuleConditionPtr extraSo0 = extra.at(1);
     extra[1] = stray;
-    mManager->notifyListsChanged();
     mManager->insertRow("so8", mModel->index(1, 0));
     QCOMPARE(listNames(*mManager, "EXTRA"), (QStringList{"qfp0", "so0", "so8", "so7", "so1", "stray", "bga0"}));
     QCOMPARE(listNames(*mManager, "STANDARD"), (QStringList{"qfp0", "so0", "so8", "so7", "so1", "bga0"}));
@@ -528,7 +527,6 @@ void TestRuleTableEditing::insertRowFindsAnEntryOutOfPlace()
     // so0's entry of EXTRA sits at the end of the list instead of in row 1.
     LeadRuleConditionList& extra = mManager->rawLists()["EXTRA"];
     extra.move(1, extra.size() - 1);
-    mManager->notifyListsChanged();
     Capture capture;
     const ConditionPtr added = copy ? mManager->insertRowCopy("so5", mModel->index(1, 0))
                                     : mManager->insertRow("so5", mModel->index(1, 0));

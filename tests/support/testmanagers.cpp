@@ -33,7 +33,7 @@ QStringList TermCellManager::baseTypeRowNames(const QModelIndex& proxyIndex, con
     QModelIndex source = proxyIndex;
     if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model()))
         source = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = getConditionAt(source, mConditionOrigData);
+    const ConditionPtr condition = getConditionAt(source, rows());
     if (!condition || !condition->getTerm(QStringLiteral("BaseType")))
         return QStringList();
     const QString baseType = condition->getTerm(QStringLiteral("BaseType"))->getStrValue();
