@@ -7,12 +7,11 @@ class RuleTableView;
 
 namespace KVX4RuleTable {
 
-// Opens the cell editor of a classification cell by the column's value type (a check-box list of the
-// cell's options, a value line edit for counts and lengths, a validated text line edit, a Yes/No
-// combo box), shows the entry hint in the editor's information label, fills check-box lists from
-// the cell and writes the edited value back through the view's proxy. The "Package Type" cell is
-// committed as the row's "Alias" rule. Rows that are locked open editors only in "Package Type" and
-// "SYMMETRICAL".
+// The cell editors of the classification table: the base's editors by value type (check-box lists of
+// the cell's options, value line edits for counts and lengths, text line edits) with these exceptions:
+// counts take the count pattern, a Yes/No combo box stands for type 6 (storing nothing), "Package
+// Type" takes its own pattern and is committed as the row's "Alias" rule, and locked rows open editors
+// only in "Package Type" and "SYMMETRICAL".
 class KVX4RULETABLE_EXPORT CmpClassItemDelegate : public RuleTableItemDelegate
 {
     Q_OBJECT
@@ -35,6 +34,9 @@ public:
 
     // Commit of the "Package Type" column: the entered text becomes the row's "Alias" rule.
     virtual void setPackageTypeModelData(QWidget* editor, const QModelIndex& index);
+
+protected:
+    CellEditorEntry cellEditorEntry(const CellContext& cell) const override;
 };
 
 } // namespace KVX4RuleTable

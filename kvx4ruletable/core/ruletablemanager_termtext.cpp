@@ -2,9 +2,12 @@
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "ruletablemanager.h"
+#include "valuetext.h"
 
 #include <gen_services.h>
 #include <kvx4_datadef.h>
+
+#include <QSet>
 
 namespace KVX4RuleTable {
 
@@ -27,6 +30,21 @@ QString lengthText(double value)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+// The text of a stored value the cell text cannot show: the operator and the value as stored. Logged
+// once per such value, since the text is asked for on every repaint.
+QString rawValueText(const BrimelGenerics::Term& term, const QString& problem)
+{
+    const QString raw = QStringLiteral("%1 %2").arg(term.getOpCodeAsString(), term.getStrValue());
+    static QSet<QString> reported;
+    const QString key = term.getName() + QLatin1Char('\n') + raw;
+    if (!reported.contains(key)) {
+        reported.insert(key);
+        gen__log_write("INTERNAL", "Term %s: the stored value \"%s\" is shown as stored: %s at %s\n",
+                       qPrintable(term.getName()), qPrintable(raw), qPrintable(problem), Module::RuleTable);
+    }
+    return raw;
 }
 
 } // namespace
@@ -68,7 +86,12 @@ QString RuleTableManager::formatNumericValues(Term* term, bool withUnits)
     const int sourceUnit = isLength ? Units::Inch : 0;
     if (!mUnitsProvider)
         return QString();
-    const int displayUnit = mUnitsProvider->getUnits() == 0 ? Units::Mil : Units::Millimetre;
+    const int displayUnit = ValueText::displayUnit(mUnitsProvider);
+    if (!term->isValueValid())
+        return rawValueText(*term, QStringLiteral("the value text is not a list of numbers"));
+    const QString problem = ValueText::storedValueProblem(term->getOpCode(), term->getNumericValues());
+    if (!problem.isEmpty())
+        return rawValueText(*term, problem);
 
     QString unitText;
     if (withUnits) {

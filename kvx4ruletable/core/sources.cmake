@@ -8,6 +8,8 @@ list(APPEND KVX4RULETABLE_SOURCES
   core/rulefilter.cpp
   core/leadruleconditionindex.cpp
   core/leadruleconditionindex.h
+  core/valuetext.cpp
+  core/valuetext.h
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   core/ruletablemanager.h

@@ -1,16 +1,21 @@
 #include "ruletableitemdelegate.h"
 
+#include "celleditortable.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "lineedit.h"
+#include "ruletableeditor.h"
 #include "ruletablemanager.h"
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
+#include "valuetext.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegExp>
 #include <QTextLayout>
@@ -21,13 +26,11 @@ namespace KVX4RuleTable {
 
 namespace {
 
-// Words, operators and brackets around a typed value ("<= 12 mil" -> "12"). A '-' is part of
-// them only when no number follows it, so negative values keep their sign.
-const char kValueWordsPattern[] = " *([A-Za-z_()\\[\\]<>=;]+) *";
-const char kLoneMinusPattern[] = "-(?![0-9.])";
-const char kBlanksPattern[] = "( |\n)+";
 // Size hints kept at most before the measure starts again.
 constexpr int kSizeCacheLimit = 200000;
+// Properties of an open cell editor: the value it was opened with, and the hint kind of its cell.
+const char kOpenedValue[] = "kvx4OpenedValue";
+const char kHintKind[] = "kvx4HintKind";
 
 bool isCurrentRow(const RuleTableView* view, const QModelIndex& index)
 {
@@ -41,13 +44,30 @@ RuleTableModel* ruleTableModelOf(const RuleTableView* view)
     return qobject_cast<RuleTableModel*>(const_cast<RuleTableView*>(view)->getSourceModel());
 }
 
+bool hasCondition(const QModelIndex& index)
+{
+    return index.data(RuleTableModel::ConditionRole).isValid();
+}
+
+// Whether the editor still shows the value it was opened with.
+bool isUnchanged(const QWidget* editor)
+{
+    const QVariant opened = editor->property(kOpenedValue);
+    const QVariant now = CellEditors::editorValue(editor);
+    return opened.isValid() && now.isValid() && opened.toString() == now.toString();
+}
+
 } // namespace
 
 RuleTableItemDelegate::RuleTableItemDelegate(QObject* parent, RuleTableView* view)
     : QStyledItemDelegate(parent)
     , mView(view)
+    , mCheckModule(Module::RuleTableWidgets)
+    , mCellEditors(std::make_unique<CellEditorTable>(CellEditorTable::standard()))
 {
 }
+
+RuleTableItemDelegate::~RuleTableItemDelegate() = default;
 
 void RuleTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
@@ -68,8 +88,7 @@ void RuleTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         textColor = appPalette.color(QPalette::Text);
     }
 
-    const QModelIndex sourceIndex = mView ? mView->mapToSource(index) : index;
-    const bool changed = isRowChanged(sourceIndex);
+    const bool changed = isRowChanged(ValueText::sourceIndex(index));
     setTextStyle(copy, changed, textColor);
 
     const QVariant display = index.data(Qt::DisplayRole);
@@ -139,17 +158,63 @@ QSize RuleTableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return size;
 }
 
-QWidget* RuleTableItemDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* RuleTableItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                             const QModelIndex& index) const
 {
-    return nullptr;
+    if (!index.isValid() || !hasCondition(index) || !parent)
+        return nullptr;
+    const CellContext cell = cellContext(index);
+    const CellEditorEntry entry = cellEditorEntry(cell);
+    if (!entry)
+        return nullptr;
+    if (mEditor)
+        mEditor->infoText(QString());
+    QWidget* editor = entry.create(parent, cell);
+    if (!editor)
+        return nullptr;
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {
+        if (entry.validator) {
+            const QValidator* own = lineEdit->validator();
+            lineEdit->setValidator(entry.validator(lineEdit, cell));
+            if (own && own->parent() == lineEdit)
+                delete own;
+        }
+        if (entry.returnCommits)
+            connect(lineEdit, SIGNAL(returnPressed()), this, SLOT(runCallback()));
+    }
+    editor->setProperty(kHintKind, entry.hintKind);
+    editor->setProperty(kOpenedValue, CellEditors::editorValue(editor));
+    if (entry.hintKind >= 0 && mEditor)
+        mEditor->infoText(LineEdit::buildHintText(entry.hintKind, 0, 0, QString()));
+    return editor;
 }
 
-void RuleTableItemDelegate::setEditorData(QWidget*, const QModelIndex&) const
+void RuleTableItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (!editor || !hasCondition(index))
+        return;
+    const CellContext cell = cellContext(index);
+    const CellEditorEntry entry = cellEditorEntry(cell);
+    if (!entry.fill)
+        return;
+    entry.fill(editor, cell);
+    editor->setProperty(kOpenedValue, CellEditors::editorValue(editor));
 }
 
-void RuleTableItemDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const
+void RuleTableItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
+    runInErrorHandler([&] {
+        if (!editor || !index.isValid() || !hasCondition(index))
+            return;
+        const CellContext cell = cellContext(index);
+        const CellEditorEntry entry = cellEditorEntry(cell);
+        // Leaving a cell as it was opened stores nothing: display rounding and texts shown for
+        // operators without values never flow back.
+        if (entry.commit && !isUnchanged(editor))
+            entry.commit(editor, cell);
+        if (entry.clearsHint)
+            const_cast<RuleTableItemDelegate*>(this)->updateInfoText(QString());
+    });
 }
 
 void RuleTableItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -196,15 +261,14 @@ QString RuleTableItemDelegate::convertToInches(const QString& values, int units)
 {
     if (values.isEmpty())
         return values;
-    const QRegExp words(QString::fromLatin1(kValueWordsPattern));
+    const QRegExp words(ValueText::valueWordsPattern());
     auto convert = [&](QString part) {
+        double number = 0;
+        int unit = 0;
+        if (ValueText::readNumber(part, number, unit))
+            return ValueText::inchText(number, unit != 0 ? unit : units);
         part.remove(words);
-        double number = part.toDouble();
-        if (units == BrimelGenerics::Units::Mil)
-            number /= 1000.0;
-        else if (units == BrimelGenerics::Units::Millimetre)
-            number /= 25.4;
-        return BrimelGenerics::Units::GenBrimelRemoveTrailingZeros(QString::number(number, 'f', 6));
+        return ValueText::inchText(part.toDouble(), units);
     };
     // Numbers are separated by ',' (lists, intervals) or ':' (ranges); the separators stay.
     QString result;
@@ -232,13 +296,20 @@ void RuleTableItemDelegate::setLineEditModelData(LineEdit* editor, const QModelI
     if (!editor)
         return;
 
-    QString text = editor->text();
-    text.remove(QRegExp(QString::fromLatin1(kValueWordsPattern)));
-    text.remove(QRegExp(QString::fromLatin1(kLoneMinusPattern)));
-    text.remove(QRegExp(QString::fromLatin1(kBlanksPattern)));
-    if ((termType == 3 || termType == 4 || termType == 7) && !text.isEmpty())
-        text = convertToInches(text, units);
-    proxy->setTermDataAt(index, text, editor->mOpCode, Qt::EditRole);
+    ValueText::Kind kind;
+    if (!ValueText::kindOfTermType(termType, kind)) {
+        proxy->setTermDataAt(index, ValueText::strippedValueText(editor->text()), editor->mOpCode, Qt::EditRole);
+        return;
+    }
+    const ValueText::TypedValue value = ValueText::readTypedValue(editor->text(), kind, units);
+    if (value.state != ValueText::TypedValue::Acceptable) {
+        gen__log_write("INTERNAL", "The value \"%s\" is not stored: %s at %s\n", qPrintable(editor->text()),
+                       qPrintable(value.problem), mCheckModule);
+        const_cast<RuleTableItemDelegate*>(this)->updateInfoText(
+            value.problem + QLatin1Char(' ') + LineEdit::buildHintText(1, 0, 0, QString()));
+        return;
+    }
+    proxy->setTermDataAt(index, value.storedText(kind), value.opCode, Qt::EditRole);
 }
 
 QBrush RuleTableItemDelegate::cellBackground(const QModelIndex& index) const
@@ -254,7 +325,7 @@ QBrush RuleTableItemDelegate::cellBackground(const QModelIndex& index) const
     if (!manager)
         return brush;
 
-    const QModelIndex sourceIndex = mView->mapToSource(index);
+    const QModelIndex sourceIndex = ValueText::sourceIndex(index);
     // Rows beyond the manager's conditions show empty cells and have nothing to ask about.
     if (sourceIndex.row() < 0 || sourceIndex.row() >= manager->getConditions().size())
         return brush;
@@ -324,6 +395,76 @@ void RuleTableItemDelegate::runCallback()
 {
     if (mView)
         mView->setFocus();
+}
+
+CellEditorEntry RuleTableItemDelegate::cellEditorEntry(const CellContext& cell) const
+{
+    return mCellEditors->entry(cell.termType);
+}
+
+bool RuleTableItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* lineEdit = qobject_cast<QLineEdit*>(object);
+        const bool commitKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab
+            || key == Qt::Key_Backtab;
+        if (lineEdit && commitKey && !lineEdit->hasAcceptableInput()) {
+            QString problem;
+            if (const auto* validator = qobject_cast<const CellValidator*>(lineEdit->validator()))
+                problem = validator->problem(lineEdit->text());
+            const int hintKind = lineEdit->property(kHintKind).isValid() ? lineEdit->property(kHintKind).toInt() : 1;
+            const QString hint = LineEdit::buildHintText(hintKind, 0, 0, QString());
+            const QString text = problem.isEmpty() ? hint : problem + QLatin1Char(' ') + hint;
+            if (mEditor)
+                mEditor->infoText(text);
+            else
+                updateInfoText(text);
+            QPalette palette = lineEdit->palette();
+            palette.setColor(QPalette::Text, Qt::red);
+            lineEdit->setPalette(palette);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+CellEditorTable& RuleTableItemDelegate::cellEditors()
+{
+    return *mCellEditors;
+}
+
+CellContext RuleTableItemDelegate::cellContext(const QModelIndex& index) const
+{
+    QAbstractItemModel* shown = mView ? mView->model() : nullptr;
+    KVX4_CHECK_TEXT(mCheckModule, shown != nullptr, "model != NULL");
+    auto* proxy = qobject_cast<RuleTableSortFilterProxyModel*>(shown);
+    KVX4_CHECK_TEXT(mCheckModule, proxy != nullptr, "proxy != NULL");
+    auto* model = qobject_cast<RuleTableModel*>(mView->getSourceModel());
+    KVX4_CHECK_TEXT(mCheckModule, model != nullptr, "model != NULL");
+    const std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
+    KVX4_CHECK_TEXT(mCheckModule, manager != nullptr, "manager != NULL");
+
+    CellContext cell;
+    cell.delegate = const_cast<RuleTableItemDelegate*>(this);
+    cell.index = index;
+    cell.source = ValueText::sourceIndex(index);
+    cell.proxy = proxy;
+    cell.model = model;
+    // The model shares the manager and outlives every call the context is made for.
+    cell.manager = manager.get();
+    cell.termType = manager->getColumnTermType(cell.source);
+    cell.displayUnit = displayUnit();
+    cell.text = index.data(Qt::DisplayRole).toString();
+    cell.module = mCheckModule;
+    return cell;
+}
+
+int RuleTableItemDelegate::displayUnit() const
+{
+    if (mEditor)
+        return ValueText::displayUnit(mEditor);
+    return ValueText::displayUnit(mUnitsProvider);
 }
 
 } // namespace KVX4RuleTable

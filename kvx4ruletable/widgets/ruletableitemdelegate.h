@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 #include <brimel_units.h>
+#include <memory>
 
 class QComboBox;
 class LineEdit;
@@ -16,17 +17,25 @@ class RuleTableView;
 namespace KVX4RuleTable {
 
 class RuleTableEditor;
+struct CellEditorEntry;
+class CellEditorTable;
+struct CellContext;
 
 // The base of the rule tables' item delegates: draws every cell (current row, changed rows in bold
 // red, word-wrapped text, grey cells that may not be edited), measures row heights for wrapped text,
-// and offers the helpers the subclasses' cell editors use (storing a LineEdit value with its operator,
-// converting typed lengths to inches, measuring combo boxes, sending hint texts). It creates no
-// editors itself.
+// and opens, fills and commits cell editors through its CellEditorTable (celleditortable.h), keyed by the
+// column's value type. A commit of a value the editor still shows as it was opened stores nothing; a
+// line edit whose text cannot be stored keeps its editor open on Return or Tab and shows why.
+//
+// A delegate of a rule kind derives from it, sets mCheckModule, changes the table in its constructor
+// (cellEditors().registerEditor) and reimplements cellEditorEntry for the columns whose editor is not
+// their value type's.
 class KVX4RULETABLE_EXPORT RuleTableItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     RuleTableItemDelegate(QObject* parent, RuleTableView* view);
+    ~RuleTableItemDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -45,10 +54,13 @@ public:
     virtual void updateInfoText(const QString& text);
     // Whether the source row's condition is marked changed.
     virtual bool isRowChanged(const QModelIndex& sourceIndex) const;
-    // Comma-separated numbers typed in mils (units 2) or millimetres (units 1), in inches.
+    // Numbers separated by ',' or ':' typed in mils (units 2) or millimetres (units 1), in inches; a unit
+    // written after a number is its own. A part that is no number counts as 0.
     virtual QString convertToInches(const QString& values, int units) const;
-    // Stores the line edit's cleaned text with its recognised operator through the view's proxy;
-    // lengths (term types 3, 4, 7) are converted to inches first.
+    // Stores the line edit's value through the view's proxy, read by the value rules of the term type
+    // (ValueText::readTypedValue; numbers without a unit in `units`, lengths stored in inches). A text
+    // those rules refuse is not stored: it is logged and its problem shown with the hint. Texts of other
+    // types are stored without operator words, with the operator the line edit recognised.
     virtual void setLineEditModelData(LineEdit* editor, const QModelIndex& index, int units, int termType) const;
     virtual QBrush cellBackground(const QModelIndex& index) const;
     virtual int comboContentWidth(QComboBox* combo, QWidget* fontWidget) const;
@@ -69,9 +81,25 @@ protected slots:
     virtual void runCallback();
 
 protected:
+    // The editor of one cell: the table's entry for the column's value type. Reimplemented for the
+    // columns that differ: start from this answer and change what differs, or answer an empty entry for
+    // no editor.
+    virtual CellEditorEntry cellEditorEntry(const CellContext& cell) const;
+
+    // Return or Tab in a line edit whose text cannot be stored: the editor stays open and says why.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    CellEditorTable& cellEditors();
+    // The cell of a view index; fails the internal checks without a model or a manager.
+    CellContext cellContext(const QModelIndex& index) const;
+    // Units::Mil or Units::Millimetre, as the editor (else the units provider) reports its units.
+    int displayUnit() const;
+
     BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr;
     RuleTableEditor* mEditor = nullptr;
     RuleTableView* mView = nullptr;
+    // The module named by the internal checks of the cell editors.
+    const char* mCheckModule;
 
 private:
     // Size hints measured per (text, cell width) under one set of the option's layout settings; the
@@ -101,6 +129,7 @@ private:
     };
     mutable QHash<SizeKey, QSize> mSizeCache;
     mutable SizeContext mSizeCacheContext;
+    std::unique_ptr<CellEditorTable> mCellEditors;
 };
 
 } // namespace KVX4RuleTable

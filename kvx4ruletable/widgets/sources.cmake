@@ -4,6 +4,8 @@ list(APPEND KVX4RULETABLE_SOURCES
   widgets/ruletablesortfilterproxymodel.cpp
   widgets/ruletableview.cpp
   widgets/ruletableitemdelegate.cpp
+  widgets/celleditortable.cpp
+  widgets/celleditortable.h
   widgets/lineedit.cpp
   widgets/listfilterforfilterabletable.cpp
   widgets/ListFilterForFilterableTableWidget.ui

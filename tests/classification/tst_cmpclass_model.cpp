@@ -60,6 +60,8 @@ private slots:
     void commitFailures_data();
     void commitFailures();
     void commitThroughView();
+    void unchangedCommitThroughView_data();
+    void unchangedCommitThroughView();
     void returnHandsFocusBack();
 };
 
@@ -287,12 +289,13 @@ void TstCmpClassModel::checkBoxListFromCell_data()
                                  << "Memory";
     QTest::newRow("one entry") << int(So0Row) << int(C::LeadFormColumn) << QString() << QStringList{"Gullwing"}
                                << "Gullwing";
-    QTest::newRow("entry not an option dropped") << int(So0Row) << int(C::SubTypeColumn) << "IC|Bogus"
-                                                 << QStringList{"IC"} << "";
+    // An entry that is no option is added, checked, so committing the list keeps it.
+    QTest::newRow("entry not an option kept") << int(So0Row) << int(C::SubTypeColumn) << "IC|Bogus"
+                                              << QStringList{"IC", "Bogus"} << "Bogus";
     QTest::newRow("entries trimmed") << int(So0Row) << int(C::SubTypeColumn) << "Diode | IC"
                                      << QStringList{"IC", "Diode"} << "IC";
     QTest::newRow("case-sensitive") << int(So0Row) << int(C::SubTypeColumn) << "ic|Memory"
-                                    << QStringList{"Memory"} << "Memory";
+                                    << QStringList{"Memory", "ic"} << "Memory";
     QTest::newRow("empty cell") << int(So1Row) << int(C::SubTypeColumn) << QString() << QStringList() << "";
     QTest::newRow("base type") << int(Fp0Row) << int(C::JedecColumn) << QString() << QStringList{"fp"} << "fp";
     QTest::newRow("rule column") << int(So1Row) << int(C::SymmetricalColumn) << QString() << QStringList{"No"}
@@ -354,8 +357,6 @@ void TstCmpClassModel::commits_data()
     QTest::newRow("package type of a locked row") << int(Soic16Row) << int(C::PackageTypeColumn) << "SO-16W"
                                                   << "SO-16W" << 0 << "SO-16W" << false;
     QTest::newRow("symmetrical") << int(So0Row) << int(C::SymmetricalColumn) << "No" << "No" << 0 << "No" << true;
-    QTest::newRow("symmetrical unchanged") << int(So1Row) << int(C::SymmetricalColumn) << "No" << "No" << 0 << "No"
-                                           << true;
     QTest::newRow("list entries") << int(So1Row) << int(C::SubTypeColumn) << "IC,Diode" << "IC|Diode" << 1
                                   << "IC;Diode" << true;
     QTest::newRow("list emptied") << int(So0Row) << int(C::LeadFormColumn) << "" << QString() << 0 << "" << true;
@@ -491,6 +492,80 @@ void TstCmpClassModel::commitThroughView()
              (QStringList{"BaseType", "SYMMETRICAL", "Alias"}));
     QVERIFY(shown.editor.model()->isModified());
     QVERIFY(manager.getConditions().at(So1Row)->dataChanged());
+}
+
+void TstCmpClassModel::unchangedCommitThroughView_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("units");
+    struct Cell
+    {
+        const char* tag;
+        int row;
+        int column;
+    };
+    const Cell cells[] = {{"package type", So0Row, C::PackageTypeColumn},
+                          {"package type of a locked row", Soic16Row, C::PackageTypeColumn},
+                          {"symmetrical", So1Row, C::SymmetricalColumn},
+                          {"jedec", So0Row, C::JedecColumn},
+                          {"length interval", So0Row, C::LengthColumn},
+                          {"pitch", So0Row, C::PitchColumn},
+                          {"lead count", So0Row, C::LeadsColumn},
+                          {"empty lead count", So1Row, C::LeadedSidesColumn},
+                          {"list of two entries", So0Row, C::SubTypeColumn},
+                          {"text", So0Row, C::EdaNameColumn}};
+    for (const Cell& cell : cells) {
+        QTest::addRow("%s, mil", cell.tag) << cell.row << cell.column << 0;
+        QTest::addRow("%s, mm", cell.tag) << cell.row << cell.column << 1;
+    }
+}
+
+void TstCmpClassModel::unchangedCommitThroughView()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, units);
+    Shown shown;
+    QVERIFY(shown.ok);
+    shown.editor.setUnits(static_cast<BrimelGenerics::Units::UnitsEnum>(units));
+    shown.editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.editor));
+    RuleTableManager& manager = *shown.editor.manager();
+    auto cells = [&] {
+        QStringList texts;
+        for (int r = 0; r < RowCount; ++r) {
+            const ConditionPtr condition = manager.getConditions().at(r);
+            for (const QString& name : {"BaseType", "Length", "Pitch", "#Leads", "Leaded Sides", "SubType", "EDA Name"}) {
+                const BrimelGenerics::Term* term = condition->getTerm(name);
+                texts << (term ? term->getOpCodeAsString() + ' ' + term->getStrValue() : QStringLiteral("-"));
+            }
+            texts << ruleTexts(manager.findLeadRuleCondition(C::tableName(), condition->getName()));
+        }
+        return texts;
+    };
+    const QStringList before = cells();
+    QSignalSpy changed(&shown.editor, SIGNAL(dataChangedRequest(QString, bool)));
+
+    RuleTableView* view = shown.editor.view();
+    const QModelIndex index = shown.editor.proxyIndex(row, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QWidget* editor = view->indexWidget(index);
+    QVERIFY(editor);
+    if (qobject_cast<QLineEdit*>(editor)) {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!view->indexWidget(index));
+    } else {
+        shown.editor.delegate()->setModelData(editor, shown.editor.proxy(), index);
+    }
+
+    QCOMPARE(cells(), before);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!shown.editor.model()->isModified());
+    QVERIFY(!manager.getConditions().at(row)->dataChanged());
 }
 
 void TstCmpClassModel::returnHandsFocusBack()

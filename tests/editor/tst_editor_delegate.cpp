@@ -109,6 +109,9 @@ void TstEditorDelegate::convertToInches_data()
     QTest::newRow("empty part") << "10,,20" << 2 << "0.01,0,0.02";
     QTest::newRow("not a number") << "1.2.3" << 2 << "0";
     QTest::newRow("unit word") << "12 mil" << 2 << "0.012";
+    // A unit written with a number decides how it is read.
+    QTest::newRow("mm in mil units") << "0.5mm" << 2 << "0.019685";
+    QTest::newRow("mil in mm units") << "20mil" << 1 << "0.02";
     QTest::newRow("negative") << "-254" << 1 << "-10";
     QTest::newRow("six decimals") << "1" << 1 << "0.03937";
     // A range keeps both ends and its separator.
@@ -129,17 +132,33 @@ void TstEditorDelegate::setLineEditModelData_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("units");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("stored"); // null: refused, the term keeps its value
     QTest::addColumn<int>("opCode");
     // Counts (type 2) are stored as typed, without unit conversion.
-    QTest::newRow("count with operator and word") << "<= 12 mil" << int(LeadsCol) << 2 << "12" << 5;
+    QTest::newRow("count with operator") << "<= 12" << int(LeadsCol) << 2 << "12" << 5;
     QTest::newRow("negative count") << ">= -3" << int(LeadsCol) << 2 << "-3" << 4;
+    QTest::newRow("count with a unit refused") << "<= 12 mil" << int(LeadsCol) << 2 << QString() << 0;
     QTest::newRow("length in mil") << "<= 30 mil" << int(PitchCol) << 2 << "0.03" << 5;
     QTest::newRow("length in mm") << "1.27" << int(PitchCol) << 1 << "0.05" << 8;
+    QTest::newRow("mm typed in mil display") << "0.5mm" << int(PitchCol) << 2 << "0.019685" << 8;
+    QTest::newRow("mil typed in mm display") << "20mil" << int(PitchCol) << 1 << "0.02" << 8;
+    QTest::newRow("ml typed in mm display") << "20 ml" << int(PitchCol) << 1 << "0.02" << 8;
     QTest::newRow("interval") << "[20, 40]" << int(PitchCol) << 2 << "0.02,0.04" << 12;
     QTest::newRow("half open interval") << "(20,40]" << int(PitchCol) << 2 << "0.02,0.04" << 11;
+    QTest::newRow("interval with a unit") << "[0.5, 1] mm" << int(PitchCol) << 2 << "0.019685,0.03937" << 12;
     QTest::newRow("negative length") << "-0.5" << int(PitchCol) << 1 << "-0.019685" << 8;
-    QTest::newRow("range") << "10:50" << int(PitchCol) << 2 << "0.01:0.05" << 8;
+    // A range is the closed interval of its ends.
+    QTest::newRow("range") << "10:50" << int(PitchCol) << 2 << "0.01,0.05" << 12;
+    QTest::newRow("count range") << "1:5" << int(LeadsCol) << 2 << "1,5" << 12;
+    QTest::newRow("list") << "10; 20" << int(PitchCol) << 2 << "0.01,0.02" << 8;
+    QTest::newRow("reversed interval refused") << "[30,20]" << int(PitchCol) << 2 << QString() << 0;
+    QTest::newRow("reversed range refused") << "5:1" << int(LeadsCol) << 2 << QString() << 0;
+    QTest::newRow("empty open interval refused") << "(5,5)" << int(LeadsCol) << 2 << QString() << 0;
+    QTest::newRow("mixed units refused") << "[1mm, 50mil]" << int(PitchCol) << 2 << QString() << 0;
+    QTest::newRow("two dots refused") << "1.2.3" << int(PitchCol) << 2 << QString() << 0;
+    QTest::newRow("exponent refused") << "1e3" << int(PitchCol) << 2 << QString() << 0;
+    QTest::newRow("percent in a length refused") << "5%" << int(PitchCol) << 2 << QString() << 0;
+    QTest::newRow("two intervals refused") << "(1,2)(3,4)" << int(PitchCol) << 2 << QString() << 0;
 }
 
 void TstEditorDelegate::setLineEditModelData()
@@ -153,18 +172,31 @@ void TstEditorDelegate::setLineEditModelData()
     std::shared_ptr<RuleTableManager> manager = alphaModel()->getRuleTableManager();
     const QString term = manager->getColumnName(alphaModel()->index(0, column));
     const int termType = manager->getColumnTermType(alphaModel()->index(0, column));
+    const QString before = termValue(*manager, 0, term);
+    const int opBefore = int(manager->getConditions().at(0)->getTerm(term)->getOpCode());
 
     // The view shows the rows sorted ascending: view row 2 is the source row 0.
     mEditor->sort(BaseTypeCol, 0);
     QCOMPARE(proxy->mapToSource(proxy->index(2, column)).row(), 0);
 
+    Capture capture;
+    QSignalSpy hints(mEditor->delegate(), SIGNAL(infoTextUpdate(QString)));
     LineEdit lineEdit(nullptr, 8, QStringLiteral("mil"));
     lineEdit.setText(typed);
     mEditor->delegate()->setLineEditModelData(&lineEdit, proxy->index(2, column), units, termType);
 
-    QCOMPARE(termValue(*manager, 0, term), stored);
     const BrimelGenerics::Term* value = manager->getConditions().at(0)->getTerm(term);
     QVERIFY(value);
+    if (stored.isNull()) {
+        QCOMPARE(termValue(*manager, 0, term), before);
+        QCOMPARE(int(value->getOpCode()), opBefore);
+        QVERIFY(!alphaModel()->isRowChanged(alphaModel()->index(0, 0)));
+        QVERIFY(capture.logged(QStringLiteral("is not stored")));
+        QCOMPARE(hints.count(), 1);
+        QVERIFY(capture.boxes().isEmpty());
+        return;
+    }
+    QCOMPARE(termValue(*manager, 0, term), stored);
     QCOMPARE(int(value->getOpCode()), opCode);
     // The other rows are untouched.
     QCOMPARE(termValue(*manager, 1, "Pitch"), QStringLiteral("0.02"));

@@ -544,11 +544,11 @@ void TestRuleTable::termText_data()
     row("both bounds open", 2, "OO", "MININT,MAXINT", 0, true, "MININT  ");
     row("open lower up to zero", 2, "OC", "MININT,0", 0, true, "<= 0  ");
     row("open upper from zero", 2, "CO", "0,MAXINT", 0, true, ">= 0  ");
-    row("reversed bounds", 2, "CC", "7,3", 0, true, " ", "(val1.toDouble() < val2.toDouble()) at kvx4_ruletable ");
-    row("reversed bounds keep the unit", 3, "CC", "0.007,0.003", 0, true, " mil",
-        "(val1.toDouble() < val2.toDouble()) at kvx4_ruletable ");
-    row("three values", 2, "CC", "1,2,3", 0, true, " ", "(values.count() == 2) at kvx4_ruletable ");
-    row("one value", 2, "OC", "4", 0, true, " ", "(values.count() == 2) at kvx4_ruletable ");
+    // Stored values an interval cannot show are shown as stored, without an error box.
+    row("reversed bounds", 2, "CC", "7,3", 0, true, "CC 7,3");
+    row("reversed bounds of a length", 3, "CC", "0.007,0.003", 0, true, "CC 0.007,0.003");
+    row("three values", 2, "CC", "1,2,3", 0, true, "CC 1,2,3");
+    row("one value", 2, "OC", "4", 0, true, "OC 4");
 }
 
 void TestRuleTable::termText()

@@ -1,0 +1,286 @@
+#include "celleditortable.h"
+
+#include "lineedit.h"
+#include "ruletableitemdelegate.h"
+#include "ruletablemanager.h"
+#include "ruletablemodel.h"
+#include "ruletablesortfilterproxymodel.h"
+
+#include <bcheckboxlist.h>
+#include <gen_services.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace KVX4RuleTable {
+
+// ---- table
+
+void CellEditorTable::registerEditor(BrimelGenerics::TermType type, const CellEditorEntry& entry)
+{
+    mEntries.insert(int(type), entry);
+}
+
+void CellEditorTable::removeEditor(BrimelGenerics::TermType type)
+{
+    mEntries.remove(int(type));
+}
+
+CellEditorEntry CellEditorTable::entry(int termType) const
+{
+    return mEntries.value(termType);
+}
+
+CellEditorTable CellEditorTable::standard()
+{
+    using ValueText::Kind;
+    CellEditorTable table;
+    table.registerEditor(BrimelGenerics::TermList, CellEditors::checkBoxList());
+    table.registerEditor(BrimelGenerics::TermInteger, CellEditors::valueLineEdit(Kind::Count));
+    table.registerEditor(BrimelGenerics::TermLength, CellEditors::valueLineEdit(Kind::Length));
+    table.registerEditor(BrimelGenerics::TermLengthMetric, CellEditors::valueLineEdit(Kind::Length));
+    table.registerEditor(BrimelGenerics::TermLengthInch, CellEditors::valueLineEdit(Kind::Length));
+    table.registerEditor(BrimelGenerics::TermPercent, CellEditors::valueLineEdit(Kind::Percent, 7));
+    table.registerEditor(BrimelGenerics::TermLengthOrPercent, CellEditors::valueLineEdit(Kind::LengthOrPercent, 10));
+    table.registerEditor(BrimelGenerics::TermString, CellEditors::textLineEdit());
+    table.registerEditor(BrimelGenerics::TermText, CellEditors::textLineEdit());
+    return table;
+}
+
+// ---- validator
+
+namespace {
+
+QValidator::State validatorState(ValueText::TypedValue::State state)
+{
+    switch (state) {
+    case ValueText::TypedValue::Acceptable:
+        return QValidator::Acceptable;
+    case ValueText::TypedValue::Intermediate:
+        return QValidator::Intermediate;
+    case ValueText::TypedValue::Invalid:
+        break;
+    }
+    return QValidator::Invalid;
+}
+
+} // namespace
+
+CellValidator::CellValidator(const QRegExp& pattern, const QString& original, QObject* parent)
+    : QValidator(parent)
+    , mPattern(pattern)
+    , mOriginal(original)
+{
+}
+
+CellValidator::CellValidator(const QRegExp& pattern, ValueText::Kind kind, const QString& original, QObject* parent)
+    : QValidator(parent)
+    , mPattern(pattern)
+    , mHasKind(true)
+    , mKind(kind)
+    , mOriginal(original)
+{
+}
+
+QValidator::State CellValidator::validate(QString& input, int& pos) const
+{
+    if (input == mOriginal)
+        return Acceptable;
+    const State state = validatorState(ValueText::syntaxState(mPattern, input));
+    if (state == Invalid)
+        pos = input.size();
+    if (state != Acceptable || !mHasKind)
+        return state;
+    // The units of the numbers do not change whether they can be stored.
+    const ValueText::TypedValue value =
+        ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil);
+    return value.state == ValueText::TypedValue::Acceptable ? Acceptable : Intermediate;
+}
+
+QString CellValidator::problem(const QString& input) const
+{
+    QString text = input;
+    int pos = 0;
+    switch (validate(text, pos)) {
+    case Acceptable:
+        return QString();
+    case Intermediate:
+        if (mHasKind && ValueText::syntaxState(mPattern, input) == ValueText::TypedValue::Acceptable)
+            return ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil).problem;
+        return QStringLiteral("The value is not complete.");
+    case Invalid:
+        break;
+    }
+    return QStringLiteral("This cell does not take this text.");
+}
+
+// ---- kinds of editors
+
+namespace CellEditors {
+
+namespace {
+
+void fillLineEdit(QLineEdit* lineEdit, const QString& text)
+{
+    lineEdit->setText(text);
+    lineEdit->selectAll();
+}
+
+// The value of a cell of a check-box list or a choice, as stored ("|" between list entries).
+QString storedCellValue(const CellContext& cell)
+{
+    RuleTableManager* manager = cell.manager;
+    if (manager->isRuleColumn(cell.source))
+        return manager->getRuleValueText(cell.model->getTableName(), cell.source);
+    return manager->getTermValueText(cell.source);
+}
+
+} // namespace
+
+const char* textPattern()
+{
+    return "^.{0,255}$";
+}
+
+CellEditorEntry valueLineEdit(ValueText::Kind kind, int hintKind)
+{
+    const bool percentCell = kind == ValueText::Kind::Percent || kind == ValueText::Kind::LengthOrPercent;
+    CellEditorEntry entry;
+    entry.create = [percentCell](QWidget* parent, const CellContext& cell) -> QWidget* {
+        const int opCode = LineEdit::classifyValueText(cell.text);
+        LineEdit* lineEdit = percentCell ? new LineEdit(parent, opCode) : new LineEdit(parent, opCode, QStringLiteral("mil"));
+        fillLineEdit(lineEdit, cell.text);
+        return lineEdit;
+    };
+    entry.hintKind = hintKind;
+    entry.validator = [kind](QObject* parent, const CellContext& cell) -> QValidator* {
+        return new CellValidator(ValueText::syntax(kind), kind, cell.text, parent);
+    };
+    entry.returnCommits = true;
+    entry.commit = [](QWidget* editor, const CellContext& cell) {
+        auto* lineEdit = qobject_cast<LineEdit*>(editor);
+        KVX4_CHECK(cell.module, lineEdit != NULL);
+        cell.delegate->setLineEditModelData(lineEdit, cell.index, cell.displayUnit, cell.termType);
+    };
+    return entry;
+}
+
+CellEditorEntry textLineEdit(const QString& pattern, int hintKind)
+{
+    CellEditorEntry entry;
+    entry.create = [](QWidget* parent, const CellContext& cell) -> QWidget* {
+        auto* lineEdit = new QLineEdit(parent);
+        fillLineEdit(lineEdit, cell.text);
+        return lineEdit;
+    };
+    entry.hintKind = hintKind;
+    entry.validator = [pattern](QObject* parent, const CellContext& cell) -> QValidator* {
+        return new CellValidator(QRegExp(pattern, Qt::CaseSensitive), cell.text, parent);
+    };
+    entry.returnCommits = true;
+    entry.commit = [](QWidget* editor, const CellContext& cell) {
+        auto* qlineEdit = qobject_cast<QLineEdit*>(editor);
+        KVX4_CHECK(cell.module, qlineEdit != NULL);
+        cell.proxy->setTermDataAt(cell.index, qlineEdit->text(), BrimelGenerics::EQ, Qt::EditRole);
+    };
+    return entry;
+}
+
+CellEditorEntry checkBoxList(int hintKind)
+{
+    CellEditorEntry entry;
+    entry.create = [](QWidget* parent, const CellContext& cell) -> QWidget* {
+        const QStringList options = cell.manager->getCellOptions(cell.source);
+        if (options.isEmpty())
+            return nullptr;
+        auto* comboBox = new BCheckBoxList(parent);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        for (const QString& option : options)
+            comboBox->addItem(option, QVariant(true));
+        return comboBox;
+    };
+    entry.hintKind = hintKind;
+    entry.fill = [](QWidget* editor, const CellContext& cell) {
+        auto* comboBox = qobject_cast<BCheckBoxList*>(editor);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        const QStringList parts = storedCellValue(cell).split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        comboBox->setAllChecked(false);
+        int found = -1;
+        for (const QString& part : parts) {
+            const QString entryText = part.trimmed();
+            found = comboBox->findText(entryText, Qt::MatchCaseSensitive);
+            // An entry the options lack stays in the list, so committing the list keeps it.
+            if (found < 0 && !entryText.isEmpty()) {
+                comboBox->addItem(entryText, QVariant(true));
+                found = comboBox->count() - 1;
+            }
+            if (found >= 0)
+                comboBox->setItemChecked(found, true);
+        }
+        comboBox->setCurrentIndex(found);
+        comboBox->updateDisplayText();
+    };
+    entry.commit = [](QWidget* editor, const CellContext& cell) {
+        auto* comboBox = qobject_cast<BCheckBoxList*>(editor);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        cell.proxy->setStringDataAt(cell.index, comboBox->getDisplayText(), Qt::EditRole);
+    };
+    return entry;
+}
+
+ChoiceItems cellOptions(bool emptyFirst)
+{
+    return [emptyFirst](const CellContext& cell) {
+        QVector<QPair<QString, QVariant>> items;
+        if (emptyFirst)
+            items.append(qMakePair(QString(), QVariant()));
+        for (const QString& option : cell.manager->getCellOptions(cell.source))
+            items.append(qMakePair(option, QVariant(option)));
+        return items;
+    };
+}
+
+CellEditorEntry choice(const ChoiceItems& items, int hintKind)
+{
+    CellEditorEntry entry;
+    entry.create = [items](QWidget* parent, const CellContext& cell) -> QWidget* {
+        auto* comboBox = new QComboBox(parent);
+        for (const auto& item : items(cell))
+            comboBox->addItem(item.first, item.second);
+        return comboBox;
+    };
+    entry.hintKind = hintKind;
+    entry.fill = [](QWidget* editor, const CellContext& cell) {
+        auto* comboBox = qobject_cast<QComboBox*>(editor);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        const QString value = cell.text.trimmed();
+        int found = comboBox->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // A value the items lack is offered too, so leaving the box keeps it.
+        if (found < 0 && !value.isEmpty()) {
+            comboBox->addItem(value);
+            found = comboBox->count() - 1;
+        }
+        comboBox->setCurrentIndex(found);
+    };
+    entry.commit = [](QWidget* editor, const CellContext& cell) {
+        auto* comboBox = qobject_cast<QComboBox*>(editor);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        cell.proxy->setStringDataAt(cell.index, comboBox->currentText(), Qt::EditRole);
+    };
+    return entry;
+}
+
+QVariant editorValue(const QWidget* editor)
+{
+    if (const auto* checkBoxes = qobject_cast<const BCheckBoxList*>(editor))
+        return checkBoxes->getDisplayText();
+    if (const auto* comboBox = qobject_cast<const QComboBox*>(editor))
+        return comboBox->currentText();
+    if (const auto* lineEdit = qobject_cast<const QLineEdit*>(editor))
+        return lineEdit->text();
+    return QVariant();
+}
+
+} // namespace CellEditors
+
+} // namespace KVX4RuleTable
