@@ -1,6 +1,7 @@
 #include "cmpclassmanager.h"
 #include "cmppermittedoptions.h"
 #include "kvx4_modules.h"
+#include "valuetext.h"
 
 #include <datadef_proxybase.h>
 #include <gen_services.h>
@@ -130,9 +131,7 @@ QStringList CmpClassManager::getNewRowNames(const QModelIndex& proxyIndex)
     const QAbstractItemModel* proxyModel = proxyIndex.model();
     if (!KVX4_SOFT_CHECK(Module::ComponentClassification, proxyModel != 0))
         return QStringList(); // nothing to map the index through
-    QModelIndex source = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
-        source = proxy->mapToSource(proxyIndex);
+    const QModelIndex source = ValueText::sourceIndex(proxyIndex);
 
     const LeadRuleConditionList list = leadRuleConditions().value(CmpClassManager::tableName());
     const int row = source.row();

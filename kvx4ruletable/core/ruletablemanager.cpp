@@ -1,5 +1,6 @@
 // RuleTableManager: construction, loading and reading of cells.
 #include "ruletablemanager.h"
+#include "valuetext.h"
 #include "kvx4_modules.h"
 #include "leadruleconditionindex.h"
 
@@ -370,9 +371,7 @@ QStringList RuleTableManager::getTermOptions(const QModelIndex& index, bool& res
 {
     if (!index.model())
         return QStringList();
-    QModelIndex source = index;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
-        source = proxy->mapToSource(index);
+    const QModelIndex source = ValueText::sourceIndex(index);
     const QString column = getColumnName(index);
     restricted = false;
     const QStringList options = mRuleSet->getTermOptionsByName(column);
@@ -396,9 +395,7 @@ bool RuleTableManager::isPermitted(const QModelIndex& index)
         return true;
     if (!index.model())
         return false;
-    QModelIndex source = index;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
-        source = proxy->mapToSource(index);
+    const QModelIndex source = ValueText::sourceIndex(index);
     bool handled = false;
     return mPermittedOptions->permitted(getColumnName(index), rowValuePairs(source.row()), handled);
 }

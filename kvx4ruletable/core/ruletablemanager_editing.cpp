@@ -6,6 +6,7 @@
 #include "kvx4_modules.h"
 #include "leadruleconditionindex.h"
 #include "ruletablemanager.h"
+#include "valuetext.h"
 
 #include <gen_services.h>
 #include <kvx4_datadef.h>
@@ -23,7 +24,7 @@ const QString kNameColumn = QStringLiteral("Name");
 // Operator words and signs, with the blanks around them, as typed before a value.
 const QRegularExpression& operatorTextPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(" *([A-Za-z_()\\[\\]<>=;]+) *"));
+    static const QRegularExpression pattern(ValueText::valueWordsPattern());
     return pattern;
 }
 
@@ -37,8 +38,10 @@ void RuleTableManager::setTermValue(const QString&, const QModelIndex& index, co
         return;
     const ConditionPtr condition = checkedRowCondition(index);
     const QString column = getColumnName(index);
+    // "N/A" has no values but is a value of its own (the property must be absent): its term stays.
+    const bool removes = value.isEmpty() && opCode != BrimelGenerics::NA;
     if (Term* term = condition->getTerm(column)) {
-        if (value.isEmpty()) {
+        if (removes) {
             condition->removeTerm(column);
         } else {
             term->setValue(value);
@@ -46,7 +49,7 @@ void RuleTableManager::setTermValue(const QString&, const QModelIndex& index, co
         }
         return;
     }
-    if (value.isEmpty())
+    if (removes)
         return;
     Term term(column, value, QStringLiteral("EQ"), getTermDefault(index), getColumnTermType(index));
     term.setValue(value);
@@ -246,9 +249,7 @@ bool RuleTableManager::insertFromProxyIndex(const QModelIndex& proxyIndex, bool 
     KVX4_CHECK(Module::RuleTable, list.count() >= 2);
     const QAbstractItemModel* proxyModel = proxyIndex.model();
     KVX4_CHECK(Module::RuleTable, proxyModel != NULL);
-    QModelIndex sourceIndex = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
-        sourceIndex = proxy->mapToSource(proxyIndex);
+    const QModelIndex sourceIndex = ValueText::sourceIndex(proxyIndex);
     const ConditionPtr condition = copy ? insertRowCopy(list.at(1), sourceIndex) : insertRow(list.at(1), sourceIndex);
     KVX4_CHECK(Module::RuleTable, condition != NULL);
     afterRowInserted(list.at(0), condition->getName(), sourceIndex);

@@ -1,4 +1,5 @@
 #include "ruletablemodel.h"
+#include "valuetext.h"
 
 #include "error_reports.h"
 #include "kvx4_modules.h"
@@ -20,16 +21,12 @@ KVX4DataDef::SingleToneManager* service()
     return KVX4DataDef::SingleToneManager::GetInstance();
 }
 
-// The source index of an index of a proxy over `model` (or of the model itself).
-QModelIndex toSource(const QModelIndex& index, const QAbstractItemModel* model)
+// The source index of an index of a proxy over the model (or of the model itself).
+QModelIndex toSource(const QModelIndex& index)
 {
     const QAbstractItemModel* proxyModel = index.model();
     KVX4_CHECK(kModule, proxyModel != NULL);
-    if (proxyModel == model)
-        return index;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
-        return proxy->mapToSource(index);
-    return index;
+    return ValueText::sourceIndex(index);
 }
 
 } // namespace
@@ -349,7 +346,7 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     if (!proxyIndex.isValid() || role != Qt::EditRole)
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
-    const QModelIndex sourceIndex = toSource(proxyIndex, this);
+    const QModelIndex sourceIndex = toSource(proxyIndex);
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     // The manager changes its rows at once; the insertion is announced afterwards, with the model
     // showing the old rows until then, so that a refused or failed insertion announces nothing.
@@ -410,7 +407,7 @@ bool RuleTableModel::deleteRow(const QModelIndex& proxyIndex)
     if (!proxyIndex.isValid())
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
-    const QModelIndex sourceIndex = toSource(proxyIndex, this);
+    const QModelIndex sourceIndex = toSource(proxyIndex);
     const int row = sourceIndex.row();
     const ConditionPtr condition = mRuleTableManager->getConditionAt(sourceIndex, mRuleTableManager->getConditions());
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();

@@ -1,4 +1,5 @@
 #include "dprstablemanager.h"
+#include "valuetext.h"
 #include "kvx4_modules.h"
 #include "ruletablemodel.h"
 
@@ -236,9 +237,7 @@ QStringList DprsTableManager::getNewRowNames(const QModelIndex& proxyIndex)
 {
     const QAbstractItemModel* proxyModel = proxyIndex.model();
     KVX4_CHECK(kModule, proxyModel != NULL);
-    QModelIndex source = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel))
-        source = proxy->mapToSource(proxyIndex);
+    const QModelIndex source = ValueText::sourceIndex(proxyIndex);
     const auto* dprsTableModel = qobject_cast<const RuleTableModel*>(source.model());
     KVX4_CHECK(kModule, dprsTableModel != NULL);
 

@@ -8,6 +8,7 @@
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
 #include "suppliermodels.h"
+#include "valuetext.h"
 
 #include <QAbstractProxyModel>
 #include <QCloseEvent>
@@ -160,7 +161,7 @@ void EditorBehaviour::saveSupplierRequestSlot(const QString& supplier)
 
 void EditorBehaviour::parentViewer_unitsChanged(gen_units_enum units)
 {
-    runInErrorHandler([&] { mEditor->setUnits(units == 0 ? UnitsEnum(0) : UnitsEnum(1)); });
+    runInErrorHandler([&] { mEditor->setUnits(UnitsEnum(ValueText::providerUnits(units))); });
 }
 
 void EditorBehaviour::setUnits(const UnitsEnum& units)

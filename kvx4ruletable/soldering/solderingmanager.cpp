@@ -1,4 +1,5 @@
 #include "solderingmanager.h"
+#include "valuetext.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "ruletablemodel.h"
@@ -217,13 +218,8 @@ QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
 {
     const QAbstractItemModel* proxyModel = proxyIndex.model();
     KVX4_CHECK(kModule, proxyModel != NULL);
-    QModelIndex source = proxyIndex;
-    const QAbstractItemModel* sourceModel = proxyModel;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyModel)) {
-        source = proxy->mapToSource(proxyIndex);
-        sourceModel = proxy->sourceModel();
-    }
-    auto* solderingModel = qobject_cast<RuleTableModel*>(const_cast<QAbstractItemModel*>(sourceModel));
+    const QModelIndex source = ValueText::sourceIndex(proxyIndex);
+    auto* solderingModel = qobject_cast<RuleTableModel*>(const_cast<QAbstractItemModel*>(source.model()));
     KVX4_CHECK(kModule, solderingModel != NULL);
 
     const QString tableName = solderingModel->getTableName();

@@ -1,4 +1,5 @@
 #include "solderingtablemodel.h"
+#include "valuetext.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "solderingmanager.h"
@@ -82,13 +83,8 @@ void SolderingTableModel::resetDependentCells(const QModelIndex& index)
         return;
     std::shared_ptr<RuleTableManager> solderingMngr = mRuleTableManager;
     KVX4_CHECK(kModule, solderingMngr != NULL);
-    QModelIndex source = index;
-    if (index.model() != this) {
-        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-        KVX4_CHECK(kModule, proxy != NULL);
-        source = proxy->mapToSource(index);
-        KVX4_CHECK(kModule, source.model() == this);
-    }
+    const QModelIndex source = ValueText::sourceIndex(index);
+    KVX4_CHECK(kModule, source.model() == this);
     const int row = source.row();
     const int last = solderingMngr->getColumnCount();
     for (int column = solderingMngr->getRuleColumnCount(); column < last; ++column) {

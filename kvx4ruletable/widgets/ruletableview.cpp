@@ -6,6 +6,7 @@
 #include "ruletablemanager.h"
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
+#include "valuetext.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractProxyModel>
@@ -104,9 +105,7 @@ QAbstractItemModel* RuleTableView::getSourceModel()
 
 QModelIndex RuleTableView::mapToSource(const QModelIndex& index)
 {
-    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model()))
-        return proxy->mapToSource(index);
-    return index;
+    return ValueText::sourceIndex(index);
 }
 
 RuleTableSortFilterProxyModel* RuleTableView::getProxyModel() const

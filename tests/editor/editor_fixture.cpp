@@ -4,6 +4,7 @@
 
 #include <gen_services.h>
 #include <kvx4_datadef.h>
+#include <valuetext.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,7 +105,7 @@ void TestDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
         return;
     const QModelIndex source = mView->mapToSource(index);
     const int termType = model->getRuleTableManager()->getColumnTermType(source);
-    const int units = (mEditor && mEditor->getUnits() != 0) ? 1 : 2;
+    const int units = ValueText::displayUnit(mEditor);
     runInErrorHandler([&] { setLineEditModelData(lineEdit, index, units, termType); });
 }
 

@@ -121,6 +121,11 @@ void TestRuleTableEditing::termEdits_data()
                                                  << 0 << false;
     QTest::newRow("empty for a missing term") << false << 0 << int(PitchCol) << "" << 1 << false << "" << "" << ""
                                               << 0 << false;
+    // "N/A" keeps the term with its operator: the rule then asks for the property to be absent.
+    QTest::newRow("N/A keeps the term") << false << 1 << int(PitchCol) << "" << int(BrimelGenerics::NA) << true
+                                        << "NA" << "" << "" << 3 << false;
+    QTest::newRow("N/A for a missing term") << false << 0 << int(PitchCol) << "" << int(BrimelGenerics::NA) << true
+                                            << "NA" << "" << "0.05" << 3 << false;
     QTest::newRow("new term by value") << false << 0 << int(PitchCol) << "0.05" << int(BrimelGenerics::LT) << true
                                        << "LT" << "0.05" << "0.05" << 3 << false;
     QTest::newRow("new term carries EQ") << false << 0 << int(LeadFormCol) << "Flat" << int(BrimelGenerics::EQ) << true

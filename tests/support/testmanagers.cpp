@@ -1,6 +1,7 @@
 #include "testmanagers.h"
 
 #include <kvx4_datadef.h>
+#include <valuetext.h>
 
 #include <QAbstractProxyModel>
 
@@ -30,10 +31,7 @@ void TermCellManager::setPermittedOptions(std::unique_ptr<BrimelGenerics::Permit
 
 QStringList TermCellManager::baseTypeRowNames(const QModelIndex& proxyIndex, const QString& suffix)
 {
-    QModelIndex source = proxyIndex;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model()))
-        source = proxy->mapToSource(proxyIndex);
-    const ConditionPtr condition = getConditionAt(source, rows());
+    const ConditionPtr condition = getConditionAt(ValueText::sourceIndex(proxyIndex), rows());
     if (!condition || !condition->getTerm(QStringLiteral("BaseType")))
         return QStringList();
     const QString baseType = condition->getTerm(QStringLiteral("BaseType"))->getStrValue();
