@@ -19,13 +19,16 @@ constexpr const char* kModule = Module::RuleTableWidgets;
 RuleTableSortFilterProxyModel::RuleTableSortFilterProxyModel(RuleTableEditor* editor)
     : FilterProxyModel(editor)
 {
-    // Rows the enabled rule filter did not accept answer "0" for the rule filter role; every other
-    // row (and every row of a model without that role) passes.
-    setFilterKeyColumn(0);
-    setFilterRole(RuleTableModel::RuleFilterRole);
-    setFilterRegularExpression(QRegularExpression(QStringLiteral("^(?!0$)")));
-    // After the expression, which brings its own case sensitivity.
     setFilterCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool RuleTableSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    // Rows the enabled rule filter did not accept stay hidden, whatever the other filters say.
+    const auto* model = qobject_cast<const RuleTableModel*>(sourceModel());
+    if (model && !model->isRowShownByRuleFilter(sourceRow))
+        return false;
+    return FilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
 }
 
 RuleTableSortFilterProxyModel::~RuleTableSortFilterProxyModel() = default;

@@ -17,7 +17,7 @@ class RuleTableEditor;
 // FilterProxyModel; this class keeps the filter-box item lists per column (so an editor can redraw the
 // header boxes after a reload) and the words of the filter line, and passes edits and row moves to the
 // source model with proxy rows mapped to source rows. It also leaves out the rows that the enabled
-// rule filter did not accept (the model's role 258, through the proxy's filter role).
+// rule filter did not accept.
 class KVX4RULETABLE_EXPORT RuleTableSortFilterProxyModel : public FilterProxyModel
 {
     Q_OBJECT
@@ -40,6 +40,9 @@ public:
     virtual void removeColumnFilterItems(int column);
 
     const QStringList& getFilterWords() const { return mFilterWords; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
     // The source row shown at a proxy row; -1 when there is none.

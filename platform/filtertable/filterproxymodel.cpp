@@ -2,6 +2,7 @@
 
 #include "filtervalueorder.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 FilterProxyModel::FilterProxyModel(QObject* parent)
@@ -54,8 +55,10 @@ void FilterProxyModel::filterableItemList(int column, QStringList& list) const
         return;
     QSet<QString> seen;
     const int rows = model->rowCount();
+    // Every filter of the proxy (a subclass's too) but the column's own.
+    const QScopedValueRollback<int> ignored(mIgnoredColumn, column);
     for (int row = 0; row < rows; ++row) {
-        if (!passesColumnFilters(row, QModelIndex(), column) || !baseAcceptsRow(row, QModelIndex()))
+        if (!filterAcceptsRow(row, QModelIndex()))
             continue;
         const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
         const QString key = filterKey(text);
@@ -137,39 +140,8 @@ bool FilterProxyModel::passesColumnFilters(int sourceRow, const QModelIndex& sou
 
 bool FilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    return passesColumnFilters(sourceRow, sourceParent, -1) && baseAcceptsRow(sourceRow, sourceParent);
-}
-
-bool FilterProxyModel::baseAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
-    constexpr int kMaxAnswers = 64;
-    const QAbstractItemModel* model = sourceModel();
-    const int column = filterKeyColumn();
-    if (!model || column < 0)
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
-    // The expression is empty unless a QRegularExpression filter is the one in force (a QRegExp,
-    // wildcard or fixed-string filter is tested by the base every time).
-    const QRegularExpression regularExpression = filterRegularExpression();
-    if (regularExpression.pattern().isEmpty())
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
-    const QModelIndex index = model->index(sourceRow, column, sourceParent);
-    if (!index.isValid())
-        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
-    if (mBaseAnswers.role != filterRole() || mBaseAnswers.column != column
-        || !(mBaseAnswers.regularExpression == regularExpression)) {
-        mBaseAnswers.accepted.clear();
-        mBaseAnswers.role = filterRole();
-        mBaseAnswers.column = column;
-        mBaseAnswers.regularExpression = regularExpression;
-    }
-    const QString key = model->data(index, filterRole()).toString();
-    const auto known = mBaseAnswers.accepted.constFind(key);
-    if (known != mBaseAnswers.accepted.constEnd())
-        return known.value();
-    const bool accepted = QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
-    if (mBaseAnswers.accepted.size() < kMaxAnswers)
-        mBaseAnswers.accepted.insert(key, accepted);
-    return accepted;
+    return passesColumnFilters(sourceRow, sourceParent, mIgnoredColumn)
+        && QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
 }
 
 void FilterProxyModel::sort(int column, Qt::SortOrder order)

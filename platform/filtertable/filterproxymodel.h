@@ -1,7 +1,5 @@
 #pragma once
-#include <QHash>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -44,6 +42,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
+    // The column filters, then the base's own test. A subclass that hides more rows reimplements it and
+    // calls this one; filterableItemList goes through it too.
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
@@ -57,23 +57,11 @@ private:
     QString filterKey(const QString& text) const;
     void rebuildKeys();
     bool passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const;
-    // QSortFilterProxyModel's own row test, whose answer for a regular-expression filter on one key
-    // column depends only on the key text: remembered per text while the expression, role and column
-    // stay, so a filter role with few distinct texts runs the expression a few times rather than once
-    // per row.
-    bool baseAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
-
-    struct BaseFilterAnswers
-    {
-        QRegularExpression regularExpression;
-        int role = -1;
-        int column = -1;
-        QHash<QString, bool> accepted;
-    };
 
     QMap<int, ColumnFilter> mColumnFilters;
     // The sort role's values of the column being sorted, by source row; only while sort() runs.
     QVector<QVariant> mSortKeys;
     int mSortKeysColumn = -1;
-    mutable BaseFilterAnswers mBaseAnswers;
+    // The column whose own filter filterAcceptsRow leaves out (-1: none); set while filterableItemList runs.
+    mutable int mIgnoredColumn = -1;
 };
