@@ -45,12 +45,16 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     if (enabled == mCacheCellTexts)
         return;
     mCacheCellTexts = enabled;
-    dropCellTexts();
+    invalidateCellTexts();
     if (!enabled || mCellTextsConnected)
         return;
     mCellTextsConnected = true;
-    connect(this, &QAbstractItemModel::dataChanged, this, &RuleTableModel::dropCellTextRows);
-    const auto drop = [this] { dropCellTexts(); };
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.isValid() && bottomRight.isValid())
+                    invalidateCellTexts(topLeft.row(), bottomRight.row());
+            });
+    const auto drop = [this] { invalidateCellTexts(); };
     connect(this, &QAbstractItemModel::modelReset, this, drop);
     connect(this, &QAbstractItemModel::layoutChanged, this, drop);
     connect(this, &QAbstractItemModel::rowsInserted, this, drop);
@@ -61,19 +65,19 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     connect(this, &QAbstractItemModel::columnsMoved, this, drop);
 }
 
-void RuleTableModel::dropCellTexts()
+void RuleTableModel::invalidateCellTexts(int firstRow, int lastRow)
 {
-    mCellTexts.clear();
-    mCellTextKnown.clear();
-    mCellTextColumns = 0;
-}
-
-void RuleTableModel::dropCellTextRows(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    if (mCellTextColumns <= 0 || !topLeft.isValid() || !bottomRight.isValid())
+    if (mCellTextColumns <= 0)
         return;
-    const int first = qMax(0, topLeft.row());
-    const int last = qMin(bottomRight.row(), mCellTextKnown.size() / mCellTextColumns - 1);
+    const int rows = mCellTextKnown.size() / mCellTextColumns;
+    if (firstRow <= 0 && lastRow >= rows - 1) {
+        mCellTexts.clear();
+        mCellTextKnown.clear();
+        mCellTextColumns = 0;
+        return;
+    }
+    const int first = qMax(0, firstRow);
+    const int last = qMin(lastRow, rows - 1);
     for (int row = first; row <= last; ++row) {
         for (int column = 0; column < mCellTextColumns; ++column) {
             const int cell = row * mCellTextColumns + column;
@@ -503,7 +507,7 @@ void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from
     runInErrorHandler([&] {
         KVX4_CHECK(kModule, mRuleTableManager != NULL);
         mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
-        dropCellTexts();
+        invalidateCellTexts();
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // RuleTableModel: the Qt table model over one table of one supplier's rule set.
 #include "kvx4ruletable_global.h"
+
+#include <climits>
 #include "ruletablemanager.h"
 
 #include <QAbstractTableModel>
@@ -112,8 +114,8 @@ private:
 
     QModelIndex managerIndex(const QModelIndex& index) const;
     QString cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const;
-    void dropCellTexts();
-    void dropCellTextRows(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
+    void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     int managerRowCount() const;
     // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).

@@ -169,17 +169,15 @@ void RuleTableEditor::updateFilterWidget(RuleTableView* view)
 
 void RuleTableEditor::redrawFilterHeaders(RuleTableView* view)
 {
-    const QString supplier = getCurrentSupplier();
-    RuleTableModel* model = getTableModel(supplier, KVX4DataDef::RuleType(0));
+    // The supplier's table as it is: a header redraw builds no model.
+    RuleTableSortFilterProxyModel* proxy = getProxyTableModel(getCurrentSupplier());
+    auto* model = proxy ? qobject_cast<RuleTableModel*>(proxy->getSourceModel()) : nullptr;
     if (!model || !view)
         return;
     std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
     if (!manager)
         return;
     const QStringList columns = manager->getHeaderList();
-    RuleTableSortFilterProxyModel* proxy = getProxyTableModel(supplier);
-    if (!proxy)
-        return;
     for (int column = 0; column < columns.size(); ++column)
         view->redrawHeader(column, proxy->getColumnFilterItems(column));
 }

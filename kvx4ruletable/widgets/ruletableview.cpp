@@ -150,11 +150,12 @@ int RuleTableView::cellHeightHint(const QModelIndex& index, QStyleOptionViewItem
     if (isPersistentEditorOpen(index))
         return delegate->sizeHint(option, index).height();
 
-    const QString fontKey = option.font.key() + QLatin1Char('/') + QString::number(reinterpret_cast<quintptr>(style()))
-        + QLatin1Char('/') + QString::number(int(option.features));
-    if (fontKey != mHeightCacheFontKey || mHeightCache.size() > kHeightCacheLimit) {
-        mHeightCache.clear();
-        mHeightCacheFontKey = fontKey;
+    if (mHeightCache.size() > kHeightCacheLimit || option.font != mHeightCacheFont || style() != mHeightCacheStyle
+        || int(option.features) != mHeightCacheFeatures) {
+        invalidateHeightCache();
+        mHeightCacheFont = option.font;
+        mHeightCacheStyle = style();
+        mHeightCacheFeatures = int(option.features);
     }
     HeightKey key{reinterpret_cast<quintptr>(delegate), option.rect.width(), index.data(Qt::DisplayRole).toString()};
     auto it = mHeightCache.constFind(key);
@@ -236,12 +237,17 @@ void RuleTableView::forceResizeRowsToContents()
     update();
 }
 
+void RuleTableView::invalidateHeightCache() const
+{
+    mHeightCache.clear();
+    mHeightCacheStyle = nullptr;
+    mHeightCacheFeatures = -1;
+}
+
 void RuleTableView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        mHeightCache.clear();
-        mHeightCacheFontKey.clear();
-    }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        invalidateHeightCache();
     TableViewWithFilterboxesHeader::changeEvent(event);
 }
 

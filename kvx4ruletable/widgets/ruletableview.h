@@ -2,6 +2,7 @@
 // RuleTableView: the table widget every rule table is shown in.
 #include "kvx4ruletable_global.h"
 
+#include <QFont>
 #include <QHash>
 #include <climits>
 #include <QModelIndex>
@@ -123,6 +124,12 @@ private:
     QList<QMetaObject::Connection> mFitConnections;
     bool mFittingRows = false;
 
+    // The one way the height measure is forgotten.
+    void invalidateHeightCache() const;
+
     mutable QHash<HeightKey, int> mHeightCache;
-    mutable QString mHeightCacheFontKey;
+    // What the kept heights were measured under.
+    mutable QFont mHeightCacheFont;
+    mutable const QStyle* mHeightCacheStyle = nullptr;
+    mutable int mHeightCacheFeatures = -1;
 };

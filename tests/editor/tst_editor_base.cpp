@@ -243,7 +243,10 @@ void TstEditorBase::redrawFilterHeaders()
     RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel("Alpha");
     proxy->setColumnFilterItems(BaseTypeCol, QStringList{"so", "qfp"});
     QVERIFY(!view->isColumnFiltered(BaseTypeCol));
+    // A header redraw asks for no model (it could build one).
+    const int requests = mEditor->tableModelRequests;
     mEditor->redrawFilterHeaders(view);
+    QCOMPARE(mEditor->tableModelRequests, requests);
     QVERIFY(view->isColumnFiltered(BaseTypeCol));
     QVERIFY(!view->isColumnFiltered(PitchCol));
 
