@@ -12,6 +12,7 @@
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
 #include "suppliermodels.h"
+#include "updatesoff.h"
 #include "ui_CmpClassEditor.h"
 
 #include <datadef_proxybase.h>
@@ -38,18 +39,6 @@ KVX4DataDef::SingleToneManager* service()
     return KVX4DataDef::SingleToneManager::GetInstance();
 }
 
-// Turns a view's updates back on however the work in between ends.
-class UpdatesOff
-{
-public:
-    explicit UpdatesOff(QWidget* widget) : mWidget(widget) { mWidget->setUpdatesEnabled(false); }
-    ~UpdatesOff() { mWidget->setUpdatesEnabled(true); }
-    UpdatesOff(const UpdatesOff&) = delete;
-    UpdatesOff& operator=(const UpdatesOff&) = delete;
-
-private:
-    QWidget* mWidget;
-};
 
 } // namespace
 
@@ -124,19 +113,10 @@ void CmpClassEditor::init(QWidget*)
     connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { infoText(QString()); });
 
     mActiveTabName = kStandard;
-    mCountLabel = new QLabel();
-    mCountLabel->setObjectName(QStringLiteral("countLabel"));
-    mUnitsLabel = new QLabel();
-    mUnitsLabel->setObjectName(QStringLiteral("unitsLabel"));
-    mUnitsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui->gridLayout->addWidget(mCountLabel, 3, 0, 1, 1);
-    ui->gridLayout->addWidget(mUnitsLabel, 3, 1, 1, 2);
     behaviour().setInfoLabel(ui->rulesInfoLabel);
-    behaviour().setCountLabel(mCountLabel);
-    behaviour().setUnitsLabel(mUnitsLabel);
+    behaviour().addCountAndUnitsLabels(ui->gridLayout, 3, 2);
     // The information label shows entry hints only; it starts empty.
     infoText(QString());
-    setUnitText(EditorBehaviour::unitsName(mUnits));
 
     // The list filter asks for the values of its column while it loads (with the first table shown).
     connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
@@ -189,6 +169,16 @@ void CmpClassEditor::setFilterForJEDEC()
 ListFilterForFilterableTable* CmpClassEditor::listFilter() const
 {
     return ui->listFilterWidget;
+}
+
+QLabel* CmpClassEditor::countLabel() const
+{
+    return behaviour().countLabel();
+}
+
+QLabel* CmpClassEditor::unitsLabel() const
+{
+    return behaviour().unitsLabel();
 }
 
 // ---- supplier models
@@ -297,14 +287,10 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
         // At least 25 pixels, and wide enough for the largest row number.
         tableView->verticalHeader()->setFixedWidth(qMax(25, tableView->verticalHeader()->sizeHint().width()));
         updateFilterWidget(tableView);
-        const bool wasWithoutRules = mWithoutRules;
-        mWithoutRules = false;
-        setCountText();
-        if (wasWithoutRules) {
-            infoText(QString());
-            // The families of this table, after the empty view turned every one off.
+        // The families of this table, after an empty view turned every one off.
+        if (behaviour().clearWithoutRules())
             ui->listFilterWidget->enableDisableItems();
-        }
+        setCountText();
         setFilterForJEDEC();
     });
 }
@@ -315,11 +301,14 @@ void CmpClassEditor::showWithoutRules(RuleTableView* view)
         const UpdatesOff updatesOff(view);
         view->setModel(nullptr);
     }
-    mWithoutRules = !mCurrentSupplier.isEmpty();
+    if (!mCurrentSupplier.isEmpty())
+        behaviour().setWithoutRules(gen__nls_message(kModule, kNoRulesNumber,
+                                                     "The classification rules of supplier \"%1\" could not be "
+                                                     "loaded; the log names the file and the position")
+                                        .arg(mCurrentSupplier));
     // No rows: no family to pick.
     ui->listFilterWidget->enableDisableItems();
     setCountText();
-    infoText(QString());
 }
 
 void CmpClassEditor::updateFilterWidget(RuleTableView* view)
@@ -480,15 +469,6 @@ void CmpClassEditor::applyAndReset(const QString& supplier, bool reset)
 
 // ---- overrides of the base
 
-void CmpClassEditor::setCountText()
-{
-    if (mWithoutRules) {
-        mCountLabel->setText(gen__nls_message(kModule, kCountNumber, "%1  rows (out of  %2)").arg(0).arg(0));
-        return;
-    }
-    behaviour().setCountText();
-}
-
 QString CmpClassEditor::getCurrentSupplier()
 {
     return mCurrentSupplier;
@@ -501,14 +481,6 @@ KVX4DataDef::RuleType CmpClassEditor::getCurrentType()
 
 void CmpClassEditor::infoText(const QString& text)
 {
-    // Without rules on show, the label keeps saying so.
-    if (text.isEmpty() && mWithoutRules) {
-        behaviour().infoText(gen__nls_message(kModule, kNoRulesNumber,
-                                              "The classification rules of supplier \"%1\" could not be loaded; "
-                                              "the log names the file and the position")
-                                 .arg(mCurrentSupplier));
-        return;
-    }
     behaviour().infoText(text);
 }
 

@@ -44,7 +44,6 @@ public:
     explicit CmpClassEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CmpClassEditor() override;
 
-    void setCountText() override;
     QString getCurrentSupplier() override;
     KVX4DataDef::RuleType getCurrentType() override;
     void infoText(const QString& text) override;
@@ -86,8 +85,8 @@ public:
     // The widgets of the form and the row-count and units labels.
     ListFilterForFilterableTable* listFilter() const;
     CmpClassItemDelegate* delegate() const { return mDelegate; }
-    QLabel* countLabel() const { return mCountLabel; }
-    QLabel* unitsLabel() const { return mUnitsLabel; }
+    QLabel* countLabel() const;
+    QLabel* unitsLabel() const;
 
 signals:
     void supplierSelected(QString supplierName);
@@ -131,11 +130,7 @@ private:
     SupplierModels* mModels = nullptr;
     std::unique_ptr<Ui::CmpClassEditor> ui;
     QString mActiveTabName;
-    QLabel* mCountLabel = nullptr;
-    QLabel* mUnitsLabel = nullptr;
     CmpClassItemDelegate* mDelegate = nullptr;
-    // The view is empty because the current supplier's rules could not be loaded.
-    bool mWithoutRules = false;
     // Column widths before limitColumnWidths, kept while the editor has never been shown: its view's
     // width means nothing until then, and the first show limits them again.
     QVector<int> mWidthsBeforeShow;

@@ -12,6 +12,7 @@
 
 #include <QAbstractProxyModel>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <gen_services.h>
@@ -124,6 +125,10 @@ void EditorBehaviour::applyCurrentPage()
     // No supplier on show: nothing to apply.
     if (supplier.isEmpty() || !mEditor->dataHasChanged(supplier))
         return;
+    if (mHooks.applyPage) {
+        mHooks.applyPage(supplier);
+        return;
+    }
     RuleTableView* currentView = mEditor->getCurrentView();
     KVX4_CHECK(mConstants.module, currentView != NULL);
     auto* model = qobject_cast<RuleTableModel*>(currentView->getSourceModel());
@@ -293,6 +298,8 @@ void EditorBehaviour::on_clearFilterToolButton_clicked()
 
 QString EditorBehaviour::countText()
 {
+    if (mWithoutRules)
+        return gen__nls_message(mConstants.module, mConstants.countNumber, "%1  rows (out of  %2)").arg(0).arg(0);
     RuleTableView* view = mEditor->getCurrentView();
     QAbstractItemModel* shown = view ? view->model() : nullptr;
     if (!shown)
@@ -316,13 +323,47 @@ void EditorBehaviour::setCountText()
 void EditorBehaviour::infoText(const QString& text)
 {
     if (mInfoLabel)
-        mInfoLabel->setText(text);
+        mInfoLabel->setText(text.isEmpty() && mWithoutRules ? mWithoutRulesMessage : text);
+}
+
+void EditorBehaviour::addCountAndUnitsLabels(QGridLayout* grid, int row, int unitsSpan)
+{
+    auto* count = new QLabel();
+    count->setObjectName(QStringLiteral("countLabel"));
+    auto* units = new QLabel();
+    units->setObjectName(QStringLiteral("unitsLabel"));
+    units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(count, row, 0, 1, 1);
+    grid->addWidget(units, row, 1, 1, unitsSpan);
+    mCountLabel = count;
+    mUnitsLabel = units;
+    setUnitText(unitsName(mEditor->getUnits()));
+}
+
+void EditorBehaviour::setWithoutRules(const QString& message)
+{
+    mWithoutRules = true;
+    mWithoutRulesMessage = message;
+    setCountText();
+    infoText(QString());
+}
+
+bool EditorBehaviour::clearWithoutRules()
+{
+    if (!mWithoutRules)
+        return false;
+    mWithoutRules = false;
+    mWithoutRulesMessage.clear();
+    infoText(QString());
+    return true;
 }
 
 void EditorBehaviour::resetSupplierAsSaved(const QString& supplier)
 {
     const QList<RuleTableModel*> models = mModels->models(supplier);
-    KVX4_CHECK(mConstants.module, !models.isEmpty());
+    // Stored only with edits, a supplier has models; stored always, it may have none.
+    if (mConstants.saveOnlyWhenChanged)
+        KVX4_CHECK(mConstants.module, !models.isEmpty());
     for (RuleTableModel* model : models)
         mEditor->resetAsSaved(model);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QGridLayout;
 class RuleTableView;
 
 namespace KVX4RuleTable {
@@ -57,6 +58,9 @@ struct EditorHooks
     std::function<void(const QString& supplier)> reloadTable;
     // After focusLost applied the current supplier's edits. Optional.
     std::function<void(const QString& supplier)> pageApplied;
+    // focusLost at another page applies the current supplier's edits this way instead of saving the
+    // current view's model with the editor's rule type. Optional.
+    std::function<void(const QString& supplier)> applyPage;
     // focusLost with the editor's own page index. Optional.
     std::function<void()> ownPageShown;
 };
@@ -129,6 +133,20 @@ public:
     void setInfoLabel(QLabel* label) { mInfoLabel = label; }
     void setCountLabel(QLabel* label) { mCountLabel = label; }
     void setUnitsLabel(QLabel* label) { mUnitsLabel = label; }
+    // Puts a row-count label ("countLabel", left) and a units label ("unitsLabel", right) into row `row`
+    // of the editor's grid, the units label spanning `unitsSpan` columns from column 1, and shows the
+    // current units.
+    void addCountAndUnitsLabels(QGridLayout* grid, int row, int unitsSpan);
+    QLabel* countLabel() const { return mCountLabel; }
+    QLabel* unitsLabel() const { return mUnitsLabel; }
+
+    // ---- a supplier whose rules could not be loaded
+    // The view is empty: the count reads 0 of 0 and the information label keeps `message` while no
+    // entry hint is shown.
+    void setWithoutRules(const QString& message);
+    // Rules are on show again; false when they were already.
+    bool clearWithoutRules();
+    bool withoutRules() const { return mWithoutRules; }
 
     RuleTableSortFilterProxyModel* currentProxy() const;
     QString currentSupplier() const;
@@ -146,6 +164,8 @@ private:
     QPointer<QLabel> mInfoLabel;
     QPointer<QLabel> mCountLabel;
     QPointer<QLabel> mUnitsLabel;
+    bool mWithoutRules = false;
+    QString mWithoutRulesMessage;
 };
 
 } // namespace KVX4RuleTable

@@ -6,6 +6,7 @@ list(APPEND KVX4RULETABLE_SOURCES
   frame/error_reports.cpp
   frame/ploxqmessagebox.cpp
   frame/suppliermodels.cpp
+  frame/updatesoff.h
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   frame/ruletableeditor.h
