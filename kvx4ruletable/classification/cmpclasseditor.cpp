@@ -311,51 +311,9 @@ void CmpClassEditor::showWithoutRules(RuleTableView* view)
     setCountText();
 }
 
-void CmpClassEditor::updateFilterWidget(RuleTableView* view)
-{
-    RuleTableEditor::updateFilterWidget(view);
-    limitColumnWidths(view);
-}
-
 int CmpClassEditor::maxColumnWidth() const
 {
-    return qMax(int(MinColumnWidthLimit), ui->cmpClassTableView->viewport()->width() / 3);
-}
-
-void CmpClassEditor::limitColumnWidths(RuleTableView* view)
-{
-    if (!view || view != ui->cmpClassTableView)
-        return;
-    QHeaderView* header = view->horizontalHeader();
-    const int count = header->count();
-    if (!mShown) {
-        mWidthsBeforeShow.resize(count);
-        for (int column = 0; column < count; ++column)
-            mWidthsBeforeShow[column] = header->sectionSize(column);
-    }
-    const int limit = maxColumnWidth();
-    for (int column = 0; column < count; ++column) {
-        if (header->sectionSize(column) > limit)
-            header->resizeSection(column, limit);
-    }
-}
-
-void CmpClassEditor::showEvent(QShowEvent* event)
-{
-    RuleTableEditor::showEvent(event);
-    if (mShown)
-        return;
-    mShown = true;
-    // Widths limited before the view had its size: limit them again by the width it has now.
-    QHeaderView* header = ui->cmpClassTableView->horizontalHeader();
-    const int count = qMin(header->count(), mWidthsBeforeShow.size());
-    const int limit = maxColumnWidth();
-    for (int column = 0; column < count; ++column) {
-        const int width = qMin(mWidthsBeforeShow.at(column), limit);
-        if (width != header->sectionSize(column))
-            header->resizeSection(column, width);
-    }
-    mWidthsBeforeShow.clear();
+    return columnWidthLimit(ui->cmpClassTableView);
 }
 
 void CmpClassEditor::setModelData(const QString& supplier)

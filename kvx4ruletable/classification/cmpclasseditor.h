@@ -5,11 +5,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
 #include <memory>
 
 class QLabel;
-class QShowEvent;
 class RuleTableView;
 
 namespace Ui {
@@ -56,13 +54,10 @@ public:
     void renameSupplierInEditors(const QString& oldName, const QString& newName) override;
     void updateTableForSupplier(const QString& supplier) override;
     RuleTableView* getCurrentView() override;
-    // The base's column fitting, then no column wider than maxColumnWidth().
-    void updateFilterWidget(RuleTableView* view) override;
 
     // The widest a column gets when a table is loaded: a third of the view's width, at least
     // MinColumnWidthLimit pixels. Wider texts wrap.
     int maxColumnWidth() const;
-    static constexpr int MinColumnWidthLimit = 240;
 
     // The order of the virtual operations below is part of the exported interface.
     virtual void setModelData(const QString& supplier);
@@ -109,7 +104,6 @@ private slots:
     void on_testButton_clicked();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void applyAndReset(const QString& supplier, bool reset) override;
 
 private:
@@ -124,17 +118,11 @@ private:
     void reloadTable(const QString& supplier);
     // The view without rows for a supplier that has no model: no other supplier's table stays on show.
     void showWithoutRules(RuleTableView* view);
-    // Narrows every column wider than maxColumnWidth() to it.
-    void limitColumnWidths(RuleTableView* view);
 
     SupplierModels* mModels = nullptr;
     std::unique_ptr<Ui::CmpClassEditor> ui;
     QString mActiveTabName;
     CmpClassItemDelegate* mDelegate = nullptr;
-    // Column widths before limitColumnWidths, kept while the editor has never been shown: its view's
-    // width means nothing until then, and the first show limits them again.
-    QVector<int> mWidthsBeforeShow;
-    bool mShown = false;
 };
 
 } // namespace KVX4RuleTable

@@ -165,6 +165,51 @@ void RuleTableEditor::updateFilterWidget(RuleTableView* view)
 
     connect(header, SIGNAL(sectionResized(int, int, int)), this, SLOT(invalidateAlignedLayout()));
     connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(invalidateAlignedLayout()));
+    limitColumnWidths(view);
+}
+
+int RuleTableEditor::columnWidthLimit(RuleTableView* view) const
+{
+    return qMax(int(MinColumnWidthLimit), view ? view->viewport()->width() / 3 : 0);
+}
+
+void RuleTableEditor::limitColumnWidths(RuleTableView* view)
+{
+    if (!view)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    const int count = header->count();
+    if (!mShown) {
+        QVector<int>& widths = mWidthsBeforeShow[view];
+        widths.resize(count);
+        for (int column = 0; column < count; ++column)
+            widths[column] = header->sectionSize(column);
+    }
+    const int limit = columnWidthLimit(view);
+    for (int column = 0; column < count; ++column) {
+        if (header->sectionSize(column) > limit)
+            header->resizeSection(column, limit);
+    }
+}
+
+void RuleTableEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mShown)
+        return;
+    mShown = true;
+    for (auto it = mWidthsBeforeShow.constBegin(); it != mWidthsBeforeShow.constEnd(); ++it) {
+        auto* view = const_cast<RuleTableView*>(it.key());
+        QHeaderView* header = view->horizontalHeader();
+        const int count = qMin(header->count(), it.value().size());
+        const int limit = columnWidthLimit(view);
+        for (int column = 0; column < count; ++column) {
+            const int width = qMin(it.value().at(column), limit);
+            if (width != header->sectionSize(column))
+                header->resizeSection(column, width);
+        }
+    }
+    mWidthsBeforeShow.clear();
 }
 
 void RuleTableEditor::redrawFilterHeaders(RuleTableView* view)

@@ -1,8 +1,10 @@
 #pragma once
 #include "kvx4ruletable_global.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <brimel_units.h>
 #include <datadef_types.h>
@@ -73,6 +75,11 @@ public:
     BrimelGenerics::Units::UnitsEnum getUnits() const override;
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
 
+    // The widest a column of the view gets when its table is fitted: a third of the view's width, at
+    // least MinColumnWidthLimit pixels. Wider texts wrap.
+    int columnWidthLimit(RuleTableView* view) const;
+    static constexpr int MinColumnWidthLimit = 240;
+
 public slots:
     virtual void focusLost(int currentIndex) = 0;
 
@@ -102,6 +109,11 @@ protected:
 
     // The close question of the behaviour (when there is one).
     void closeEvent(QCloseEvent* event) override;
+    // The first show limits again the column widths fitted before the views had their sizes.
+    void showEvent(QShowEvent* event) override;
+    // Narrows every column of the view wider than columnWidthLimit(view) to it; updateFilterWidget does
+    // it after fitting.
+    void limitColumnWidths(RuleTableView* view);
     void closeWindow(QCloseEvent* event);
     bool saveOnExit(QCloseEvent* event);
     QMessageBox::StandardButton throwSaveDiscardCancelMessage(bool& asked);
@@ -131,6 +143,10 @@ private:
     void UnknownErrorMessageExc() const;
 
     std::unique_ptr<EditorBehaviour> mBehaviour;
+    // Column widths before limitColumnWidths, per view, while the editor has never been shown: a view's
+    // width means nothing until then.
+    QHash<const RuleTableView*, QVector<int>> mWidthsBeforeShow;
+    bool mShown = false;
 };
 
 } // namespace KVX4RuleTable
