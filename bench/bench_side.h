@@ -33,6 +33,8 @@ public:
     virtual int shownRows() const = 0;
     // The display text of a cell by source row and column (in classificationColumns() order).
     virtual QString cellText(int row, int column) const = 0;
+    // Columns of cellText.
+    virtual int columnCount() const { return classificationColumns().size(); }
 };
 
 } // namespace KVX4Bench

@@ -58,7 +58,14 @@ QString DataSet::packageTypesFile() const
     return root + QStringLiteral("/package_types.json");
 }
 
-bool generateDataSet(const QString& root, int rows, DataSet& dataSet)
+QString DataSet::solderingFile() const
+{
+    return root + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/soldering.json");
+}
+
+namespace {
+
+bool generate(const QString& root, int rows, int classificationRows, int solderingRows, DataSet& dataSet)
 {
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/kvx4-gen-supplier");
     if (!QFileInfo(generator).isExecutable()) {
@@ -71,8 +78,8 @@ bool generateDataSet(const QString& root, int rows, DataSet& dataSet)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(generator, {QStringLiteral("--root"), root, QStringLiteral("--name"), dataSet.supplier,
-                              QStringLiteral("--classification"), QString::number(rows), QStringLiteral("--soldering"),
-                              QStringLiteral("12"), QStringLiteral("--dprs"), QStringLiteral("4"),
+                              QStringLiteral("--classification"), QString::number(classificationRows),
+                              QStringLiteral("--soldering"), QString::number(solderingRows), QStringLiteral("--dprs"), QStringLiteral("4"),
                               QStringLiteral("--seed"), QStringLiteral("3")});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "kvx4-bench: %s failed: %s\n", qPrintable(generator),
@@ -87,6 +94,18 @@ bool generateDataSet(const QString& root, int rows, DataSet& dataSet)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool generateDataSet(const QString& root, int rows, DataSet& dataSet)
+{
+    return generate(root, rows, rows, 12, dataSet);
+}
+
+bool generateSolderingDataSet(const QString& root, int rows, DataSet& dataSet)
+{
+    return generate(root, rows, 12, rows, dataSet);
 }
 
 Stats statsOf(QVector<double> values)

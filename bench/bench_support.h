@@ -21,11 +21,14 @@ struct DataSet
     QString root;
     QString supplier;
     QString classificationFile() const;
+    QString solderingFile() const;
     QString packageTypesFile() const;
 };
 
 // Runs kvx4-gen-supplier (next to this program) into root; false with a message on stderr on failure.
 bool generateDataSet(const QString& root, int rows, DataSet& dataSet);
+// The same with `rows` soldering rows (and a small classification table).
+bool generateSolderingDataSet(const QString& root, int rows, DataSet& dataSet);
 
 // Median and minimum of a series of times.
 struct Stats

@@ -1,4 +1,4 @@
-// kvx4-bench: the classification editor against a plain Qt table on generated suppliers.
+// kvx4-bench: the classification and soldering editors against plain Qt tables on generated suppliers.
 //
 //   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]] [--side ours|baseline]
 //
@@ -8,6 +8,7 @@
 #include "baseline_side.h"
 #include "bench_support.h"
 #include "our_side.h"
+#include "soldering_sides.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +46,15 @@ const QStringList kOperations = {QStringLiteral("open"),   QStringLiteral("load"
                                  QStringLiteral("edit"),   QStringLiteral("save"),
                                  QStringLiteral("memory")};
 
+// The soldering editor's operations, on a supplier of N soldering rows.
+const QStringList kSolderingOperations = {
+    QStringLiteral("soldering open"),      QStringLiteral("soldering level switch"),
+    QStringLiteral("soldering rows"),      QStringLiteral("soldering sort Toe"),
+    QStringLiteral("soldering sort LeadType"), QStringLiteral("soldering filter LeadType"),
+    QStringLiteral("soldering edit"),      QStringLiteral("soldering drag"),
+    QStringLiteral("soldering add and delete"), QStringLiteral("soldering save"),
+    QStringLiteral("soldering memory")};
+
 // Short names accepted by --ops.
 QString operationKey(const QString& op)
 {
@@ -55,6 +65,10 @@ QString operationKey(const QString& op)
 
 std::unique_ptr<BenchSide> makeSide(const QString& name)
 {
+    if (name == QLatin1String("soldering-ours"))
+        return makeOurSolderingSide();
+    if (name == QLatin1String("soldering-baseline"))
+        return makeBaselineSolderingSide();
     if (name == QLatin1String("ours"))
         return makeOurSide();
     return std::make_unique<BaselineSide>();
@@ -112,6 +126,44 @@ Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSe
     return Stats();
 }
 
+Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+{
+    if (!side.isOpen())
+        side.open(dataSet);
+    const QString what = op.mid(QStringLiteral("soldering ").size());
+    if (what == QLatin1String("open"))
+        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
+    if (what == QLatin1String("level switch"))
+        return measure(repeat, nullptr, [&](int) { side.load(); });
+    if (what == QLatin1String("rows"))
+        return measure(repeat, nullptr, [&](int) { side.rows(); });
+    if (what.startsWith(QLatin1String("sort "))) {
+        const QString column = what.mid(5);
+        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
+                              [&](int) {
+                                  side.sort(column, Qt::AscendingOrder);
+                                  side.sort(column, Qt::DescendingOrder);
+                              });
+        side.sort(column, -1);
+        return stats;
+    }
+    if (what == QLatin1String("filter LeadType")) {
+        return measure(repeat, nullptr, [&](int) {
+            side.filter(QStringLiteral("LeadType"), QStringLiteral("G"));
+            side.filter(QStringLiteral("LeadType"), QString());
+        });
+    }
+    if (what == QLatin1String("edit"))
+        return measure(repeat, nullptr, [&](int) { side.edit(); });
+    if (what == QLatin1String("drag"))
+        return measure(repeat, nullptr, [&](int) { side.drag(); });
+    if (what == QLatin1String("add and delete"))
+        return measure(repeat, nullptr, [&](int) { side.addAndDelete(); });
+    if (what == QLatin1String("save"))
+        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
+    return Stats();
+}
+
 // In a child process: the resident memory that opening the supplier adds, after a warm-up on a small one.
 int memoryProbe(const QString& sideName, const QString& root, const QString& warmRoot)
 {
@@ -128,7 +180,7 @@ int memoryProbe(const QString& sideName, const QString& root, const QString& war
     side->open(dataSet);
     // Every cell shown once, as sorting by every column or scrolling through would: what a side keeps
     // per cell is counted too.
-    const int columns = classificationColumns().size();
+    const int columns = side->columnCount();
     for (int row = 0; row < side->shownRows(); ++row) {
         for (int column = 0; column < columns; ++column)
             side->cellText(row, column);
@@ -202,7 +254,7 @@ QString number(double value)
 
 void printHeader()
 {
-    std::printf("%-18s %7s %12s %10s %12s %10s %7s\n", "operation", "rows", "ours median", "ours min",
+    std::printf("%-26s %7s %12s %10s %12s %10s %7s\n", "operation", "rows", "ours median", "ours min",
                 "base median", "base min", "ratio");
     std::fflush(stdout);
 }
@@ -212,7 +264,7 @@ void printResult(const Result& result)
     auto text = [](const Stats& stats, bool median) {
         return stats.valid ? number(median ? stats.median : stats.min) : QStringLiteral("n/a");
     };
-    std::printf("%-18s %7d %12s %10s %12s %10s %7s%s\n", qPrintable(result.op), result.rows,
+    std::printf("%-26s %7d %12s %10s %12s %10s %7s%s\n", qPrintable(result.op), result.rows,
                 qPrintable(text(result.ours, true)), qPrintable(text(result.ours, false)),
                 qPrintable(text(result.baseline, true)), qPrintable(text(result.baseline, false)),
                 qPrintable(result.ratio() < 0 ? QStringLiteral("n/a") : QString::number(result.ratio(), 'f', 2)),
@@ -240,11 +292,16 @@ void printTargets(const QList<Result>& results)
         failed += holds ? 0 : 1;
         std::printf("  %-44s %7.2f  (at most %.1f)  %s\n", qPrintable(what), value, limit, holds ? "holds" : "FAILS");
     };
-    for (const QString& op : kOperations) {
+    QStringList ops;
+    for (const Result& result : results) {
+        if (!ops.contains(result.op))
+            ops << result.op;
+    }
+    for (const QString& op : qAsConst(ops)) {
         const Result* r1k = find(op, 1000);
         const Result* r10k = find(op, 10000);
         const Result* r50k = find(op, 50000);
-        if (op == QLatin1String("memory")) {
+        if (op.endsWith(QLatin1String("memory"))) {
             for (const Result* r : {r1k, r10k, r50k}) {
                 if (r)
                     report(QStringLiteral("memory per row at %1 / baseline").arg(r->rows), r->ratio(), 2.0);
@@ -257,8 +314,9 @@ void printTargets(const QList<Result>& results)
             report(QStringLiteral("%1 at 50000 / baseline").arg(op), r50k->ratio(), 2.0);
         if (r10k && r50k && r10k->ours.valid && r50k->ours.valid && r10k->ours.median > 0)
             report(QStringLiteral("%1 ours 50000 / 10000").arg(op), r50k->ours.median / r10k->ours.median, 6.0);
-        if (op == QLatin1String("edit") && r1k && r50k && r1k->ours.valid && r50k->ours.valid && r1k->ours.median > 0)
-            report(QStringLiteral("edit ours 50000 / 1000"), r50k->ours.median / r1k->ours.median, 2.0);
+        if (op.endsWith(QLatin1String("edit")) && r1k && r50k && r1k->ours.valid && r50k->ours.valid
+            && r1k->ours.median > 0)
+            report(QStringLiteral("%1 ours 50000 / 1000").arg(op), r50k->ours.median / r1k->ours.median, 2.0);
     }
     std::printf("  %d target(s) not met\n", failed);
 }
@@ -311,7 +369,10 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         "Times the classification editor against a plain Qt table (QStandardItemModel, QSortFilterProxyModel,\n"
         "QTableView) on generated suppliers. Operations: open, load, rows, sort-package-type, sort-length,\n"
-        "filter, edit, save, memory.");
+        "filter, edit, save, memory; and the soldering editor against three plain Qt tables on tabs:\n"
+        "soldering-open, soldering-level-switch, soldering-rows, soldering-sort-toe, soldering-sort-leadtype,\n"
+        "soldering-filter-leadtype, soldering-edit, soldering-drag, soldering-add-and-delete, soldering-save,\n"
+        "soldering-memory.");
     parser.addHelpOption();
     parser.addOption({"rows", "Sizes in classification rows (default 1000,10000,50000).", "N[,N...]"});
     parser.addOption({"repeat", "Timed runs per operation after one warm-up (default 5).", "K"});
@@ -356,6 +417,7 @@ int main(int argc, char* argv[])
         }
     }
     QStringList operations = kOperations;
+    QStringList solderingOperations = kSolderingOperations;
     if (parser.isSet("ops")) {
         const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
         operations.clear();
@@ -363,7 +425,12 @@ int main(int argc, char* argv[])
             if (wanted.contains(operationKey(op)))
                 operations << op;
         }
-        if (operations.isEmpty()) {
+        solderingOperations.clear();
+        for (const QString& op : kSolderingOperations) {
+            if (wanted.contains(operationKey(op)))
+                solderingOperations << op;
+        }
+        if (operations.isEmpty() && solderingOperations.isEmpty()) {
             std::fprintf(stderr, "kvx4-bench: --ops names none of open, load, rows, sort-package-type, sort-length,"
                                  " filter, edit, save, memory\n");
             return 64;
@@ -393,6 +460,8 @@ int main(int argc, char* argv[])
 
     QList<Result> results;
     for (int rows : sizes) {
+        if (operations.isEmpty())
+            break;
         DataSet dataSet;
         if (!generateDataSet(scratch.path() + QStringLiteral("/rows%1").arg(rows), rows, dataSet))
             return 2;
@@ -427,6 +496,46 @@ int main(int argc, char* argv[])
             ours->close();
         if (baseline)
             baseline->close();
+    }
+
+    std::unique_ptr<SolderingBenchSide> ourSoldering =
+        onlySide == QLatin1String("baseline") || solderingOperations.isEmpty() ? nullptr : makeOurSolderingSide();
+    std::unique_ptr<SolderingBenchSide> baselineSoldering =
+        onlySide == QLatin1String("ours") || solderingOperations.isEmpty() ? nullptr : makeBaselineSolderingSide();
+    for (int rows : sizes) {
+        if (solderingOperations.isEmpty())
+            break;
+        DataSet dataSet;
+        if (!generateSolderingDataSet(scratch.path() + QStringLiteral("/soldering%1").arg(rows), rows, dataSet))
+            return 2;
+        for (const QString& op : qAsConst(solderingOperations)) {
+            Result result;
+            result.op = op;
+            result.rows = rows;
+            if (op.endsWith(QLatin1String("memory"))) {
+                if (ourSoldering)
+                    ourSoldering->close();
+                if (baselineSoldering)
+                    baselineSoldering->close();
+                const int probes = qMin(repeat, 3);
+                if (ourSoldering)
+                    result.ours = measureMemory(QStringLiteral("soldering-ours"), dataSet, warm.root, probes);
+                if (baselineSoldering)
+                    result.baseline = measureMemory(QStringLiteral("soldering-baseline"), dataSet, warm.root, probes);
+                result.unit = QStringLiteral("KiB/row");
+            } else {
+                if (ourSoldering)
+                    result.ours = measureSolderingOperation(*ourSoldering, op, dataSet, repeat);
+                if (baselineSoldering)
+                    result.baseline = measureSolderingOperation(*baselineSoldering, op, dataSet, repeat);
+            }
+            printResult(result);
+            results << result;
+        }
+        if (ourSoldering)
+            ourSoldering->close();
+        if (baselineSoldering)
+            baselineSoldering->close();
     }
     printTargets(results);
     if (parser.isSet("json") && !writeJson(parser.value("json"), results))

@@ -9,6 +9,7 @@
 
 #include <cmpclasseditor.h>
 #include <ruletableeditor.h>
+#include <solderingeditor.h>
 #include <singletone_manager.h>
 
 #include <QAction>
@@ -278,15 +279,18 @@ void DemoWindow::createPages()
     if (mTestButton)
         connect(mTestButton, &QPushButton::clicked, this, &DemoWindow::onTestButton_clicked);
 
-    auto* soldering = new LaterPage(tr("Soldering rules"), tr("soldering-rule editor"),
-                                    tr("Fillet goals per lead type for the IPC acceptability levels A, B and C."),
-                                    mStack);
+    mSolderingPage = new PageFrame(tr("Soldering rules"), mStack);
+    mSolderingEditor = new KVX4RuleTable::SolderingEditor(mSolderingPage);
+    mSolderingEditor->setObjectName("solderingEditor");
+    mSolderingPage->addContent(mSolderingEditor);
+    mSolderingEditor->infoText(QString());
+    addEditor(mSolderingEditor);
     auto* dprs = new LaterPage(tr("DPRS rules"), tr("DPRS editor"),
                                tr("Components, fiducials, restrictions, test points, holes, ignore and label "
                                   "rules on seven tabs."),
                                mStack);
 
-    const QList<QWidget*> pages{mDesignPage, mResultsPage, mSettingsPage, mClassPage, soldering, dprs};
+    const QList<QWidget*> pages{mDesignPage, mResultsPage, mSettingsPage, mClassPage, mSolderingPage, dprs};
     for (int index = 0; index < PageCount; ++index) {
         pages[index]->setObjectName(pageName(index) + QStringLiteral("Page"));
         mStack->insertWidget(index, pages[index]);
@@ -359,6 +363,8 @@ void DemoWindow::onPageStack_currentChanged(int index)
     // The classification rows fit their wrapped texts once the table is on screen.
     if (index == ClassificationPageIndex && mClassEditor)
         emit mClassEditor->supplierSelected(mSelector->currentSupplier());
+    if (index == SolderingPageIndex && mSolderingEditor)
+        emit mSolderingEditor->supplierSelected(mSelector->currentSupplier());
 }
 
 void DemoWindow::setUnits(gen_units_enum units)
@@ -401,6 +407,8 @@ void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
     updateWindowTitle();
     if (mClassEditor && mStack->currentIndex() == ClassificationPageIndex)
         emit mClassEditor->supplierSelected(supplier);
+    if (mSolderingEditor && mStack->currentIndex() == SolderingPageIndex)
+        emit mSolderingEditor->supplierSelected(supplier);
 }
 
 void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
@@ -425,6 +433,11 @@ void DemoWindow::updateEditorSubtitles()
                                "cell to edit it; the edits are applied when you leave the page, and stored "
                                "with Save. The picture strip filters by package family.")
                                 .arg(mSelector->currentSupplier()));
+    mSolderingPage->setSubtitle(tr("Fillet goals of %1 per lead configuration, one tab per IPC acceptability level. "
+                                   "Rows are shared by the levels: adding, deleting or dragging a row changes all "
+                                   "three. The picture strip filters by lead type; edits are applied when you "
+                                   "leave the page, and stored with Save.")
+                                    .arg(mSelector->currentSupplier()));
 }
 
 void DemoWindow::updateWindowTitle()

@@ -23,6 +23,7 @@ class SingleToneManager;
 namespace KVX4RuleTable {
 class CmpClassEditor;
 class RuleTableEditor;
+class SolderingEditor;
 }
 
 // The demo host's main window. It plays the host's part for the editors it embeds: the supplier
@@ -52,6 +53,7 @@ public:
     gen_units_enum units() const { return mUnits; }
     SupplierSelector* supplierSelector() const { return mSelector; }
     KVX4RuleTable::CmpClassEditor* classificationEditor() const { return mClassEditor; }
+    KVX4RuleTable::SolderingEditor* solderingEditor() const { return mSolderingEditor; }
     QList<KVX4RuleTable::RuleTableEditor*> editors() const;
     DesignPage* designPage() const { return mDesignPage; }
     ResultsPage* resultsPage() const { return mResultsPage; }
@@ -100,6 +102,8 @@ private:
     SettingsPage* mSettingsPage = nullptr;
     PageFrame* mClassPage = nullptr;
     KVX4RuleTable::CmpClassEditor* mClassEditor = nullptr;
+    PageFrame* mSolderingPage = nullptr;
+    KVX4RuleTable::SolderingEditor* mSolderingEditor = nullptr;
     QPointer<QPushButton> mTestButton;
     QList<QPointer<KVX4RuleTable::RuleTableEditor>> mEditors;
 };

@@ -12,3 +12,4 @@
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
 #include "cmpclasseditor.h"
+#include "solderingeditor.h"

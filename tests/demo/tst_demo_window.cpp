@@ -1,6 +1,7 @@
 // The demo window driven offscreen on a copy of the sample data: a classification edit typed into its
-// cell editor, applied on a page change and stored by Save; closing with the editors' question; the units
-// switch; the Test results; the design page.
+// cell editor, applied on a page change and stored by Save; soldering edits at a level, a row dragged at
+// one level and stored for all three, Discard; closing with the editors' question; the units switch; the
+// Test results; the design page.
 #include <testfiles.h>
 
 #include <QDir>
@@ -15,9 +16,15 @@
 #include <designpage.h>
 #include <resultspage.h>
 #include <singletone_manager.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+#include <solderingeditor.h>
+#include <solderingmanager.h>
 #include <supplierselector.h>
 
 #include <brimel_condition.h>
+#include <brimel_lead_rule.h>
+#include <brimel_lead_rule_table.h>
 #include <brimel_lead_rules_set.h>
 #include <brimel_term.h>
 #include <gen_gui.h>
@@ -25,6 +32,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,6 +47,8 @@
 #include <memory>
 
 using KVX4RuleTable::CmpClassManager;
+using KVX4RuleTable::SolderingEditor;
+using KVX4RuleTable::SolderingManager;
 
 namespace {
 
@@ -96,6 +107,10 @@ private slots:
     void unitsSwitch_data();
     void unitsSwitch();
     void testResultsOnResultsPage();
+    void solderingPageFitsRows();
+    void solderingEditAtLevelCApplied();
+    void solderingDragAtLevelBSaved();
+    void solderingDiscardStoresNothing();
     void laterPagesSaySo();
 
 private:
@@ -109,6 +124,15 @@ private:
     void pickSecondSupplier(DemoWindow& window) const;
     // What a new service over the data root reads for chip0402's Thickness.
     StoredTerm storedThickness(const QString& supplier) const;
+    // The soldering page shown with a level tab current; its view.
+    QTableView* showSolderingLevel(DemoWindow& window, int level) const;
+    // What a new service over the data root reads: a soldering rule's value ("<none>" without one), the
+    // conditions in priority order, a level's rules as "condition.rule=value" sorted by condition order.
+    QString storedSolderingRule(const QString& supplier, const QString& level, const QString& condition,
+                                const QString& rule) const;
+    QStringList storedSolderingRows(const QString& supplier) const;
+    QStringList storedLevelRules(const QString& supplier, const QString& level) const;
+    QByteArray solderingFile(const QString& supplier) const;
 
     KVX4DataDef::SingleToneManager* mService = nullptr;
     std::unique_ptr<QTemporaryDir> mDir;
@@ -405,11 +429,179 @@ void TestDemoWindow::testResultsOnResultsPage()
     QCOMPARE(results->item(u1.first()->row(), 2)->text(), QString("SOIC-8"));
 }
 
+QTableView* TestDemoWindow::showSolderingLevel(DemoWindow& window, int level) const
+{
+    window.setCurrentPage(DemoWindow::SolderingPageIndex);
+    SolderingEditor* editor = window.solderingEditor();
+    if (!editor || window.currentPage() != DemoWindow::SolderingPageIndex)
+        return nullptr;
+    editor->tabWidget()->setCurrentIndex(level);
+    return editor->getCurrentView();
+}
+
+QString TestDemoWindow::storedSolderingRule(const QString& supplier, const QString& level, const QString& condition,
+                                            const QString& rule) const
+{
+    KVX4DataDef::SingleToneManager fresh(mRoot);
+    const BrimelGenerics::LeadRulesSet* ruleSet = fresh.getSolderingRuleSet(supplier);
+    const BrimelGenerics::LeadRuleTable* table = ruleSet ? ruleSet->getLeadRuleTable(level) : nullptr;
+    for (int i = 0; table && i < table->getRuleCount(); ++i) {
+        const BrimelGenerics::LeadRule* found = table->getRule(i);
+        if (found->getCondition() == condition && found->getName() == rule)
+            return found->getStrValue();
+    }
+    return QStringLiteral("<none>");
+}
+
+QStringList TestDemoWindow::storedSolderingRows(const QString& supplier) const
+{
+    KVX4DataDef::SingleToneManager fresh(mRoot);
+    const BrimelGenerics::LeadRulesSet* ruleSet = fresh.getSolderingRuleSet(supplier);
+    return ruleSet ? ruleSet->orderedConditionNames() : QStringList();
+}
+
+QStringList TestDemoWindow::storedLevelRules(const QString& supplier, const QString& level) const
+{
+    KVX4DataDef::SingleToneManager fresh(mRoot);
+    const BrimelGenerics::LeadRulesSet* ruleSet = fresh.getSolderingRuleSet(supplier);
+    const BrimelGenerics::LeadRuleTable* table = ruleSet ? ruleSet->getLeadRuleTable(level) : nullptr;
+    if (!table)
+        return QStringList();
+    const QStringList rows = ruleSet->orderedConditionNames();
+    QStringList rules;
+    for (const QString& row : rows) {
+        QStringList ofRow;
+        for (int i = 0; i < table->getRuleCount(); ++i) {
+            const BrimelGenerics::LeadRule* rule = table->getRule(i);
+            if (rule->getCondition() == row)
+                ofRow << QStringLiteral("%1.%2=%3").arg(row, rule->getName(), rule->getStrValue());
+        }
+        ofRow.sort();
+        rules << ofRow;
+    }
+    return rules;
+}
+
+QByteArray TestDemoWindow::solderingFile(const QString& supplier) const
+{
+    QFile file(mService->getSupplierFilePath(supplier, KVX4DataDef::SolderingRules));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void TestDemoWindow::solderingPageFitsRows()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    SolderingEditor* editor = window->solderingEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->parentWidget(), window->page(DemoWindow::SolderingPageIndex));
+    QSignalSpy selected(editor, SIGNAL(supplierSelected(QString)));
+    // Showing the page, and a supplier switch while it is shown, re-fit the rows.
+    QTableView* view = showSolderingLevel(*window, 0);
+    QVERIFY(view && view->model());
+    QCOMPARE(selected.size(), 1);
+    QVERIFY(view->model()->rowCount() > 0);
+    QTest::keyClick(window->supplierSelector()->supplierBox(), Qt::Key_Down);
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.last().first().toString(), SecondSupplier);
+    QCOMPARE(editor->getCurrentSupplier(), SecondSupplier);
+    QCOMPARE(view->model(), editor->getProxyTableModel(SecondSupplier));
+    // No Test button on this page.
+    QVERIFY(!editor->findChild<QPushButton*>("testButton"));
+}
+
+void TestDemoWindow::solderingEditAtLevelCApplied()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString supplier = mService->getSupplierNames(1).value(0);
+    QTableView* view = showSolderingLevel(*window, 2);
+    QVERIFY(view && view->model());
+    const QString row = view->model()->index(0, SolderingManager::NameColumn).data().toString();
+    const QString levelA = storedSolderingRule(supplier, "LevelA", row, "Toe");
+    QVERIFY(typeIntoCell(view, view->model()->index(0, SolderingManager::ToeColumn), "-3"));
+    QVERIFY(window->supplierSelector()->isMarked(supplier));
+    QVERIFY(storedSolderingRule(supplier, "LevelC", row, "Toe") != "-0.003");
+
+    window->setCurrentPage(DemoWindow::DesignPageIndex);
+    QCOMPARE(storedSolderingRule(supplier, "LevelC", row, "Toe"), QString("-0.003"));
+    QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), levelA);
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QVERIFY(!window->supplierSelector()->isMarked(supplier));
+    QCOMPARE(storedSolderingRule(supplier, "LevelC", row, "Toe"), QString("-0.003"));
+}
+
+void TestDemoWindow::solderingDragAtLevelBSaved()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString first = mService->getSupplierNames(1).value(0);
+    const QByteArray firstFile = solderingFile(first);
+    QTest::keyClick(window->supplierSelector()->supplierBox(), Qt::Key_Down);
+    QTableView* view = showSolderingLevel(*window, 1);
+    QVERIFY(view && view->model());
+    QCOMPARE(window->solderingEditor()->getCurrentSupplier(), SecondSupplier);
+
+    QStringList rows = storedSolderingRows(SecondSupplier);
+    QVERIFY(rows.size() >= 3);
+    QMap<QString, QStringList> levels;
+    for (const QString& level : SolderingManager::levelTableNames())
+        levels[level] = storedLevelRules(SecondSupplier, level);
+    // The third row dragged to the top at Level B.
+    view->verticalHeader()->moveSection(2, 0);
+    rows.move(2, 0);
+    QCOMPARE(view->model()->index(0, SolderingManager::NameColumn).data().toString(), rows.first());
+
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QCOMPARE(storedSolderingRows(SecondSupplier), rows);
+    // Every level keeps each row's fillets, in the new order.
+    for (const QString& level : SolderingManager::levelTableNames()) {
+        QStringList expected;
+        for (const QString& row : rows)
+            expected << levels[level].filter(QRegularExpression("^" + QRegularExpression::escape(row) + "\\."));
+        QCOMPARE(storedLevelRules(SecondSupplier, level), expected);
+    }
+    QCOMPARE(solderingFile(first), firstFile);
+
+    // A new window reads the new order at every level.
+    window.reset();
+    window = openWindow();
+    QVERIFY(window);
+    window->supplierSelector()->selectSupplier(SecondSupplier);
+    QCOMPARE(window->solderingEditor()->getCurrentSupplier(), SecondSupplier);
+    for (int level = 0; level < 3; ++level) {
+        QTableView* shown = showSolderingLevel(*window, level);
+        QVERIFY(shown && shown->model());
+        QCOMPARE(shown->model()->index(0, SolderingManager::NameColumn).data().toString(), rows.first());
+    }
+}
+
+void TestDemoWindow::solderingDiscardStoresNothing()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString supplier = mService->getSupplierNames(1).value(0);
+    const QByteArray before = solderingFile(supplier);
+    QTableView* view = showSolderingLevel(*window, 0);
+    QVERIFY(view && view->model());
+    const QString row = view->model()->index(0, SolderingManager::NameColumn).data().toString();
+    const QString toe = storedSolderingRule(supplier, "LevelA", row, "Toe");
+    QVERIFY(typeIntoCell(view, view->model()->index(0, SolderingManager::ToeColumn), "9"));
+    QVERIFY(window->solderingEditor()->editorDataChanged());
+
+    BoxAnswerer discard(QMessageBox::Discard);
+    QVERIFY(window->close());
+    QVERIFY(discard.asked());
+    QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), toe);
+    QCOMPARE(solderingFile(supplier), before);
+    QVERIFY(!mService->hasPendingData(supplier));
+}
+
 void TestDemoWindow::laterPagesSaySo()
 {
     auto window = openWindow();
     QVERIFY(window);
-    for (int page : {int(DemoWindow::SolderingPageIndex), int(DemoWindow::DprsPageIndex)}) {
+    for (int page : {int(DemoWindow::DprsPageIndex)}) {
         bool said = false;
         for (QLabel* label : window->page(page)->findChildren<QLabel*>())
             said = said || label->text().contains("comes later");

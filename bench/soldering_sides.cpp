@@ -1,0 +1,479 @@
+#include "soldering_sides.h"
+
+#include <kvx4_datadef.h>
+#include <kvx4_listfilter.h>
+#include <ruletablemanager.h>
+#include <ruletablemodel.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+#include <solderingeditor.h>
+#include <solderingmanager.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace KVX4Bench {
+
+namespace {
+
+using namespace KVX4RuleTable;
+
+const QStringList& solderingColumns()
+{
+    static const QStringList columns{"Toe",    "Heel",    "Side",        "Periphery", "Outer",     "Inner",
+                                     "Name",   "LeadType", "ExtLeadForm", "FlatLug",   "#Leads",    "SubType",
+                                     "Length", "Width",    "Height",      "Pitch",     "LeadFormation",
+                                     "PackageType", "PullBack"};
+    return columns;
+}
+
+const QStringList kLevels{"LevelA", "LevelB", "LevelC"};
+// The choice columns a lead-type change empties.
+const QStringList kDependent{"ExtLeadForm", "FlatLug", "SubType", "LeadFormation", "PackageType", "PullBack"};
+
+// Presses Ok in the delete question while it lives.
+class DeleteAnswerer
+{
+public:
+    DeleteAnswerer()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+            }
+        });
+        mTimer.start(0);
+    }
+
+private:
+    QTimer mTimer;
+};
+
+// ---- ours
+
+class OurSolderingSide : public SolderingBenchSide
+{
+public:
+    ~OurSolderingSide() override { close(); }
+
+    QString name() const override { return QStringLiteral("ours"); }
+
+    void open(const DataSet& dataSet) override
+    {
+        close();
+        mDataSet = dataSet;
+        if (service()->setDataRoot(dataSet.root) != 0)
+            std::fprintf(stderr, "kvx4-bench: the service cannot open %s\n", qPrintable(dataSet.root));
+        mEditor = new SolderingEditor(nullptr, Qt::WindowFlags());
+        mEditor->resize(1280, 800);
+        mEditor->show();
+        paintNow(view()->viewport());
+    }
+
+    void close() override
+    {
+        if (!mEditor)
+            return;
+        delete mEditor;
+        mEditor = nullptr;
+        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
+            service()->setDataRoot(mEmptyRoot.path());
+    }
+
+    bool isOpen() const override { return mEditor != nullptr; }
+
+    void load() override
+    {
+        mEditor->tabWidget()->setCurrentIndex(LevelC);
+        paintNow(view()->viewport());
+        mEditor->tabWidget()->setCurrentIndex(LevelA);
+        paintNow(view()->viewport());
+    }
+
+    void rows() override
+    {
+        view()->forceResizeRowsToContents();
+        paintNow(view()->viewport());
+    }
+
+    void sort(const QString& column, int order) override
+    {
+        mEditor->sort(solderingColumns().indexOf(column), order < 0 ? 2 : order);
+        paintNow(view()->viewport());
+    }
+
+    void filter(const QString&, const QString& text) override
+    {
+        // The strip's button of the lead type, pressed to filter and pressed again to clear.
+        for (QToolButton* button : mEditor->listFilter()->buttons()) {
+            if (ListFilterForFilterableTable::buttonKey(button->text()) == (text.isEmpty() ? mFiltered : text)) {
+                button->click();
+                break;
+            }
+        }
+        mFiltered = text;
+        paintNow(view()->viewport());
+    }
+
+    void edit() override
+    {
+        RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel(mDataSet.supplier);
+        auto* model = qobject_cast<RuleTableModel*>(proxy->sourceModel());
+        const int row = proxy->rowCount() / 2;
+        const bool odd = (mEdits++) % 2;
+        proxy->setTermDataAt(proxy->index(row, SolderingManager::ToeColumn), odd ? "0.012" : "0.01", BrimelGenerics::VAL,
+                             Qt::EditRole);
+        // What the delegate does for a new lead type: the row's choices emptied, then the lead type, both
+        // at the source row.
+        const QModelIndex leadType = proxy->mapToSource(proxy->index(row, SolderingManager::LeadTypeColumn));
+        model->resetDependentCells(leadType);
+        model->setStringData(leadType, odd ? "J" : "G", Qt::EditRole);
+        paintNow(view()->viewport());
+    }
+
+    void drag() override
+    {
+        RuleTableView* levelA = mEditor->getRuleTableView("LevelA");
+        const int middle = levelA->model()->rowCount() / 2;
+        const bool back = (mDrags++) % 2;
+        levelA->verticalHeader()->moveSection(back ? 0 : middle, back ? middle : 0);
+        paintNow(view()->viewport());
+    }
+
+    void addAndDelete() override
+    {
+        RuleTableView* shown = view();
+        const int middle = shown->model()->rowCount() / 2;
+        shown->selectRow(middle);
+        shown->newAppletClickedSlot();
+        shown->selectRow(middle + 1);
+        {
+            const DeleteAnswerer answerer;
+            shown->deleteAppletClickedSlot();
+        }
+        paintNow(view()->viewport());
+    }
+
+    void save() override
+    {
+        mEditor->applyEditorData();
+        paintNow(view()->viewport());
+    }
+
+    int shownRows() const override
+    {
+        RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getProxyTableModel(mDataSet.supplier) : nullptr;
+        return proxy ? proxy->rowCount() : 0;
+    }
+
+    QString cellText(int row, int column) const override
+    {
+        RuleTableModel* model = mEditor ? mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::SolderingRules)
+                                        : nullptr;
+        return model ? model->data(model->index(row, column), Qt::DisplayRole).toString() : QString();
+    }
+
+private:
+    static KVX4DataDef::SingleToneManager* service() { return KVX4DataDef::SingleToneManager::GetInstance(); }
+    RuleTableView* view() const { return mEditor->getCurrentView(); }
+
+    DataSet mDataSet;
+    SolderingEditor* mEditor = nullptr;
+    QTemporaryDir mEmptyRoot;
+    QString mFiltered;
+    int mEdits = 0;
+    int mDrags = 0;
+};
+
+// ---- baseline
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Lengths in mil with one decimal, percentages as stored.
+QString valueText(int type, const QString& value)
+{
+    if (type != 2 && type != 3)
+        return value;
+    QStringList numbers;
+    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers << (type == 3 ? QString::number(part.toDouble() * 1000.0, 'f', 1) + QStringLiteral(" mil")
+                              : QString::number(part.toDouble(), 'g', 6));
+    return numbers.join(QStringLiteral("; "));
+}
+
+class BaselineSolderingSide : public SolderingBenchSide
+{
+public:
+    ~BaselineSolderingSide() override { close(); }
+
+    QString name() const override { return QStringLiteral("baseline"); }
+
+    void open(const DataSet& dataSet) override
+    {
+        close();
+        mDataSet = dataSet;
+        const QJsonObject document = readJson(dataSet.solderingFile());
+        mTerms = document.value(QLatin1String("terms")).toObject();
+        mRuleTerms = document.value(QLatin1String("ruleTerms")).toObject();
+        const QJsonArray conditions = document.value(QLatin1String("conditions")).toArray();
+        const QJsonObject tables = document.value(QLatin1String("tables")).toObject();
+        const QStringList& columns = solderingColumns();
+
+        mWindow = new QWidget;
+        auto* layout = new QVBoxLayout(mWindow);
+        mTabs = new QTabWidget(mWindow);
+        layout->addWidget(mTabs);
+        for (int level = 0; level < 3; ++level) {
+            QHash<QString, QHash<QString, QString>> rules;
+            for (const QJsonValue& value : tables.value(kLevels[level]).toArray()) {
+                const QJsonObject rule = value.toObject();
+                rules[rule.value(QLatin1String("condition")).toString()].insert(
+                    rule.value(QLatin1String("name")).toString(),
+                    valueText(rule.value(QLatin1String("type")).toInt(), rule.value(QLatin1String("value")).toString()));
+            }
+            auto* model = new QStandardItemModel(conditions.size(), columns.size(), mWindow);
+            model->setHorizontalHeaderLabels(columns);
+            int row = 0;
+            for (const QJsonValue& value : conditions) {
+                const QJsonObject condition = value.toObject();
+                const QString name = condition.value(QLatin1String("name")).toString();
+                const QHash<QString, QString> rowRules = rules.value(name);
+                for (int column = 0; column < 6; ++column)
+                    model->setItem(row, column, new QStandardItem(rowRules.value(columns.at(column))));
+                model->setItem(row, 6, new QStandardItem(name));
+                QHash<int, QString> termTexts;
+                for (const QJsonValue& termValue : condition.value(QLatin1String("terms")).toArray()) {
+                    const QJsonObject term = termValue.toObject();
+                    const int column = columns.indexOf(term.value(QLatin1String("name")).toString());
+                    if (column > 6)
+                        termTexts.insert(column, valueText(term.value(QLatin1String("type")).toInt(),
+                                                           term.value(QLatin1String("value")).toString()));
+                }
+                // Every cell has an item, so that edits and moves find one.
+                for (int column = 7; column < columns.size(); ++column)
+                    model->setItem(row, column, new QStandardItem(termTexts.value(column)));
+                ++row;
+            }
+            auto* proxy = new QSortFilterProxyModel(model);
+            proxy->setSourceModel(model);
+            proxy->setDynamicSortFilter(true);
+            auto* view = new QTableView;
+            view->setWordWrap(true);
+            view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                  | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->verticalHeader()->setSectionsMovable(true);
+            view->setModel(proxy);
+            mTabs->addTab(view, QStringLiteral("Level %1").arg(QChar('A' + level)));
+            mModels[level] = model;
+            mProxies[level] = proxy;
+            mViews[level] = view;
+        }
+        mWindow->resize(1280, 800);
+        mWindow->show();
+        fitColumns(mViews[0]);
+        paintNow(mViews[0]->viewport());
+    }
+
+    void close() override
+    {
+        delete mWindow;
+        mWindow = nullptr;
+    }
+
+    bool isOpen() const override { return mWindow != nullptr; }
+
+    void load() override
+    {
+        for (int level : {2, 0}) {
+            mTabs->setCurrentIndex(level);
+            fitColumns(mViews[level]);
+            paintNow(mViews[level]->viewport());
+        }
+    }
+
+    void rows() override
+    {
+        QTableView* view = current();
+        view->resizeRowsToContents();
+        paintNow(view->viewport());
+    }
+
+    void sort(const QString& column, int order) override
+    {
+        QSortFilterProxyModel* proxy = mProxies[mTabs->currentIndex()];
+        if (order < 0)
+            proxy->sort(-1);
+        else
+            proxy->sort(solderingColumns().indexOf(column), static_cast<Qt::SortOrder>(order));
+        paintNow(current()->viewport());
+    }
+
+    void filter(const QString& column, const QString& text) override
+    {
+        QSortFilterProxyModel* proxy = mProxies[mTabs->currentIndex()];
+        proxy->setFilterKeyColumn(solderingColumns().indexOf(column));
+        proxy->setFilterRegularExpression(text.isEmpty()
+                                              ? QRegularExpression()
+                                              : QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(text))));
+        paintNow(current()->viewport());
+    }
+
+    void edit() override
+    {
+        const int level = mTabs->currentIndex();
+        const int row = mProxies[level]->mapToSource(mProxies[level]->index(mProxies[level]->rowCount() / 2, 0)).row();
+        const bool odd = (mEdits++) % 2;
+        mModels[level]->item(row, 0)->setText(odd ? "12.0 mil" : "10.0 mil");
+        for (QStandardItemModel* model : mModels) {
+            for (const QString& dependent : kDependent)
+                model->item(row, solderingColumns().indexOf(dependent))->setText(QString());
+            model->item(row, solderingColumns().indexOf("LeadType"))->setText(odd ? "J" : "G");
+        }
+        paintNow(current()->viewport());
+    }
+
+    void drag() override
+    {
+        const int middle = mModels[0]->rowCount() / 2;
+        const bool back = (mDrags++) % 2;
+        for (QStandardItemModel* model : mModels) {
+            const QList<QStandardItem*> taken = model->takeRow(back ? 0 : middle);
+            model->insertRow(back ? middle : 0, taken);
+        }
+        paintNow(current()->viewport());
+    }
+
+    void addAndDelete() override
+    {
+        const int middle = mModels[0]->rowCount() / 2;
+        for (QStandardItemModel* model : mModels) {
+            QList<QStandardItem*> copy;
+            for (int column = 0; column < model->columnCount(); ++column)
+                copy << model->item(middle, column)->clone();
+            copy[6]->setText(copy[6]->text() + QStringLiteral("-copy"));
+            model->insertRow(middle + 1, copy);
+        }
+        paintNow(current()->viewport());
+        for (QStandardItemModel* model : mModels)
+            model->removeRow(middle + 1);
+        paintNow(current()->viewport());
+    }
+
+    void save() override
+    {
+        // The rows and the three levels' fillets written back as a rule-set document.
+        const QStringList& columns = solderingColumns();
+        QJsonArray conditions;
+        QStandardItemModel* rowsModel = mModels[0];
+        for (int row = 0; row < rowsModel->rowCount(); ++row) {
+            QJsonArray terms;
+            for (int column = 7; column < columns.size(); ++column) {
+                const QString text = rowsModel->item(row, column)->text();
+                if (!text.isEmpty())
+                    terms.append(QJsonObject{{"name", columns.at(column)}, {"op", "EQ"}, {"value", text}});
+            }
+            conditions.append(QJsonObject{{"name", rowsModel->item(row, 6)->text()}, {"priority", row + 1},
+                                          {"editable", true}, {"terms", terms}});
+        }
+        QJsonObject tables;
+        for (int level = 0; level < 3; ++level) {
+            QJsonArray rules;
+            for (int row = 0; row < mModels[level]->rowCount(); ++row) {
+                for (int column = 0; column < 6; ++column) {
+                    const QString text = mModels[level]->item(row, column)->text();
+                    if (!text.isEmpty())
+                        rules.append(QJsonObject{{"name", columns.at(column)},
+                                                 {"condition", mModels[level]->item(row, 6)->text()},
+                                                 {"value", text}});
+                }
+            }
+            tables.insert(kLevels[level], rules);
+        }
+        const QJsonObject document{{"format", "kvx4-ruleset"}, {"version", 1}, {"terms", mTerms},
+                                   {"ruleTerms", mRuleTerms}, {"conditions", conditions}, {"tables", tables}};
+        QSaveFile file(mDataSet.root + QStringLiteral("/baseline-soldering.json"));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+            file.commit();
+        }
+        paintNow(current()->viewport());
+    }
+
+    int shownRows() const override { return mWindow ? mProxies[mTabs->currentIndex()]->rowCount() : 0; }
+
+    QString cellText(int row, int column) const override
+    {
+        QStandardItem* item = mWindow ? mModels[0]->item(row, column) : nullptr;
+        return item ? item->text() : QString();
+    }
+
+private:
+    QTableView* current() const { return mViews[mTabs->currentIndex()]; }
+
+    // The calls our editor makes when it loads a level.
+    static void fitColumns(QTableView* view)
+    {
+        view->resizeColumnsToContents();
+        view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
+        QHeaderView* header = view->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->resizeSections(QHeaderView::ResizeToContents);
+        for (int section = 0; section < header->count(); ++section)
+            header->resizeSection(section, qMax(header->sectionSizeHint(section), view->columnWidth(section)) + 20);
+    }
+
+    DataSet mDataSet;
+    QJsonObject mTerms;
+    QJsonObject mRuleTerms;
+    int mEdits = 0;
+    int mDrags = 0;
+    QWidget* mWindow = nullptr;
+    QTabWidget* mTabs = nullptr;
+    QStandardItemModel* mModels[3] = {nullptr, nullptr, nullptr};
+    QSortFilterProxyModel* mProxies[3] = {nullptr, nullptr, nullptr};
+    QTableView* mViews[3] = {nullptr, nullptr, nullptr};
+};
+
+} // namespace
+
+std::unique_ptr<SolderingBenchSide> makeOurSolderingSide()
+{
+    return std::make_unique<OurSolderingSide>();
+}
+
+std::unique_ptr<SolderingBenchSide> makeBaselineSolderingSide()
+{
+    return std::make_unique<BaselineSolderingSide>();
+}
+
+} // namespace KVX4Bench
