@@ -98,19 +98,11 @@ void CmpClassEditor::init(QWidget*)
 {
     const QStringList names = service()->getSupplierNames(1);
     RuleTableView* view = ui->cmpClassTableView;
-    view->setName(kStandard);
-    view->setEditor(this);
-    mModels->watchView(view);
-
     // The delegate comes first so that loading a table hands it the units provider.
     mDelegate = new CmpClassItemDelegate(this, view);
-    view->setItemDelegate(mDelegate);
-    view->setToolTip(gen__nls_message(kModule, 1235,
-                                      "Press arrow up/down to edit next row value, Tab to edit next cell value"));
-    mDelegate->setEditor(this);
-    connect(mDelegate, &RuleTableItemDelegate::infoTextUpdate, this, [this](const QString& text) { infoText(text); });
-    // An entry hint belongs to the open cell editor.
-    connect(mDelegate, &QAbstractItemDelegate::closeEditor, this, [this] { infoText(QString()); });
+    behaviour().attachView(view, kStandard, mDelegate,
+                           gen__nls_message(kModule, 1235,
+                                            "Press arrow up/down to edit next row value, Tab to edit next cell value"));
 
     mActiveTabName = kStandard;
     behaviour().setInfoLabel(ui->rulesInfoLabel);
@@ -118,19 +110,9 @@ void CmpClassEditor::init(QWidget*)
     // The information label shows entry hints only; it starts empty.
     infoText(QString());
 
-    // The list filter asks for the values of its column while it loads (with the first table shown).
-    connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
-            SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
     initCmpClassTableModels(names);
     setCountText();
     setFilterForJEDEC();
-
-    connect(this, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
-    connect(mDelegate, SIGNAL(modelDataChanged(const QModelIndex&)), view, SLOT(onModelDataChanged(const QModelIndex&)));
-    connect(view, SIGNAL(sortColumnRequest(int, int)), this, SLOT(onRuleTableView_sortColumnRequest(int, int)));
-    connect(view, SIGNAL(filterChangedNotification(int, QStringList&)), this,
-            SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
-    connect(view, SIGNAL(filterClearedNotification(int)), this, SLOT(onRuleTableView_filterClearedNotification(int)));
 }
 
 void CmpClassEditor::setFilterForJEDEC()
@@ -171,15 +153,7 @@ ListFilterForFilterableTable* CmpClassEditor::listFilter() const
     return ui->listFilterWidget;
 }
 
-QLabel* CmpClassEditor::countLabel() const
-{
-    return behaviour().countLabel();
-}
 
-QLabel* CmpClassEditor::unitsLabel() const
-{
-    return behaviour().unitsLabel();
-}
 
 // ---- supplier models
 
@@ -278,15 +252,9 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
             RuleTableModel* model = getTableModel(supplier, KVX4DataDef::ClassificationRules);
             KVX4_CHECK(kModule, model != NULL);
             mFilter->applyToModel(model, supplier, tableView->getName(), reset);
-            tableView->setModel(getProxyTableModel(supplier));
-            tableView->createContextMenu();
-            setUnitsProvider(tableView, this);
+            behaviour().showProxy(tableView, getProxyTableModel(supplier));
         }
-        tableView->update();
-        tableView->resizeColumnsToContents();
-        // At least 25 pixels, and wide enough for the largest row number.
-        tableView->verticalHeader()->setFixedWidth(qMax(25, tableView->verticalHeader()->sizeHint().width()));
-        updateFilterWidget(tableView);
+        behaviour().fitLoadedTable(tableView);
         // The families of this table, after an empty view turned every one off.
         if (behaviour().clearWithoutRules())
             ui->listFilterWidget->enableDisableItems();

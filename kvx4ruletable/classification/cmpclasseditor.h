@@ -80,8 +80,6 @@ public:
     // The widgets of the form and the row-count and units labels.
     ListFilterForFilterableTable* listFilter() const;
     CmpClassItemDelegate* delegate() const { return mDelegate; }
-    QLabel* countLabel() const;
-    QLabel* unitsLabel() const;
 
 signals:
     void supplierSelected(QString supplierName);

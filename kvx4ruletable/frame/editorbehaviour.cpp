@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <gen_services.h>
 #include <kvx4_datadef.h>
@@ -292,6 +293,47 @@ void EditorBehaviour::onRuleTableView_filterClearedNotification(int column)
 void EditorBehaviour::on_clearFilterToolButton_clicked()
 {
     mEditor->clearAllFilters();
+}
+
+// ---- views
+
+void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, RuleTableItemDelegate* delegate,
+                                 const QString& toolTip)
+{
+    view->setName(tableName);
+    view->setEditor(mEditor);
+    mModels->watchView(view);
+    view->setItemDelegate(delegate);
+    view->setToolTip(toolTip);
+    delegate->setEditor(mEditor);
+    QObject::connect(delegate, &RuleTableItemDelegate::infoTextUpdate, mEditor,
+                     [this](const QString& text) { mEditor->infoText(text); });
+    // An entry hint belongs to the open cell editor.
+    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, mEditor, [this] { mEditor->infoText(QString()); });
+    QObject::connect(delegate, SIGNAL(modelDataChanged(QModelIndex)), view, SLOT(onModelDataChanged(QModelIndex)));
+    QObject::connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), mEditor,
+                     SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
+    QObject::connect(view, SIGNAL(sortColumnRequest(int, int)), mEditor, SLOT(onRuleTableView_sortColumnRequest(int, int)));
+    QObject::connect(view, SIGNAL(filterChangedNotification(int, QStringList&)), mEditor,
+                     SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
+    QObject::connect(view, SIGNAL(filterClearedNotification(int)), mEditor,
+                     SLOT(onRuleTableView_filterClearedNotification(int)));
+    QObject::connect(mEditor, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
+}
+
+void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy)
+{
+    view->setModel(proxy);
+    view->createContextMenu();
+    setUnitsProvider(view, mEditor);
+}
+
+void EditorBehaviour::fitLoadedTable(RuleTableView* view)
+{
+    view->update();
+    view->resizeColumnsToContents();
+    view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
+    mEditor->updateFilterWidget(view);
 }
 
 // ---- labels

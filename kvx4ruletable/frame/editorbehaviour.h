@@ -17,6 +17,7 @@ class RuleTableView;
 namespace KVX4RuleTable {
 
 class RuleTableEditor;
+class RuleTableItemDelegate;
 class RuleTableSortFilterProxyModel;
 class SupplierModels;
 
@@ -124,6 +125,21 @@ public:
     void onRuleTableView_filterChangedNotification(int column, QStringList& selectedItems);
     void onRuleTableView_filterClearedNotification(int column);
     void on_clearFilterToolButton_clicked();
+
+    // ---- views
+    // Sets a view of the editor up: its table name and editor, its delegate (whose hints reach the
+    // information label while its cell editor is open) and tooltip, the view's requests to the editor's
+    // filter and sort slots, the editor's supplierSelected to the view's row fitting; SupplierModels
+    // detaches it before a model it shows is dropped. Before any table loads (the picture strips ask
+    // for their values while they are filled).
+    void attachView(RuleTableView* view, const QString& tableName, RuleTableItemDelegate* delegate,
+                    const QString& toolTip);
+
+    // Shows the proxy in the view with its row menu and this editor as the units provider.
+    void showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy);
+    // After a table was loaded into the view: columns fitted (and capped), the row header wide enough
+    // for the largest row number (at least 25 pixels).
+    void fitLoadedTable(RuleTableView* view);
 
     // ---- labels
     // "%1  rows (out of  %2)" for the current view; empty without a view or model.

@@ -279,6 +279,16 @@ EditorBehaviour& RuleTableEditor::behaviour() const
     return *mBehaviour;
 }
 
+QLabel* RuleTableEditor::countLabel() const
+{
+    return mBehaviour ? mBehaviour->countLabel() : nullptr;
+}
+
+QLabel* RuleTableEditor::unitsLabel() const
+{
+    return mBehaviour ? mBehaviour->unitsLabel() : nullptr;
+}
+
 void RuleTableEditor::dataChangedSlot(const QString&, bool)
 {
 }

@@ -12,6 +12,7 @@
 #include <internal_exception.h>
 #include <memory>
 
+class QLabel;
 class RuleTableView;
 
 Q_DECLARE_INTERFACE(BrimelGenerics::UnitsSensitiveEntity_Interface, "UnitsSensitiveEntity_Interface")
@@ -78,6 +79,9 @@ public:
     // The widest a column of the view gets when its table is fitted: a third of the view's width, at
     // least MinColumnWidthLimit pixels. Wider texts wrap.
     int columnWidthLimit(RuleTableView* view) const;
+    // The row-count and units labels below the tables (null before the editor made them).
+    QLabel* countLabel() const;
+    QLabel* unitsLabel() const;
     static constexpr int MinColumnWidthLimit = 240;
 
 public slots:

@@ -13,6 +13,7 @@
 #include "solderingmanager.h"
 #include "solderingtablemodel.h"
 #include "suppliermodels.h"
+#include "updatesoff.h"
 #include "ui_SolderingEditor.h"
 
 #include <datadef_proxybase.h>
@@ -21,6 +22,7 @@
 #include <singletone_manager.h>
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -43,33 +45,6 @@ const QStringList& levelNames()
 {
     return SolderingManager::levelTableNames();
 }
-
-// Turns a view's updates back on however the work in between ends.
-class UpdatesOff
-{
-public:
-    explicit UpdatesOff(QWidget* widget) : mWidget(widget) { mWidget->setUpdatesEnabled(false); }
-    ~UpdatesOff() { mWidget->setUpdatesEnabled(true); }
-    UpdatesOff(const UpdatesOff&) = delete;
-    UpdatesOff& operator=(const UpdatesOff&) = delete;
-
-private:
-    QWidget* mWidget;
-};
-
-// Sets a flag for the lifetime of the guard.
-class FlagOn
-{
-public:
-    explicit FlagOn(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
-    ~FlagOn() { mFlag = mWas; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    bool& mFlag;
-    bool mWas;
-};
 
 EditorConstants solderingConstants()
 {
@@ -103,7 +78,7 @@ SolderingEditor::SolderingEditor(QWidget* parent, Qt::WindowFlags flags)
     mFilter = new RuleFilter(QString());
     {
         // The form's own page change is no tab change of the editor.
-        const FlagOn building(mChangingTab);
+        const QScopedValueRollback<bool> building(mChangingTab, true);
         ui->setupUi(this);
     }
     setWindowTitle(gen__nls_message(kModule, 138, "Form"));
@@ -143,66 +118,25 @@ RuleTableView* SolderingEditor::levelView(int level) const
 void SolderingEditor::init(QWidget*)
 {
     const QStringList names = service()->getSupplierNames(1);
-    for (int level = LevelA; level <= LevelC; ++level)
-        levelView(level)->setName(levelNames().at(level));
-    for (int level = LevelA; level <= LevelC; ++level) {
-        levelView(level)->setEditor(this);
-        mModels->watchView(levelView(level));
-    }
-
     // The delegates come first so that loading a table hands them the units provider.
     const QString tip =
         gen__nls_message(kModule, 1875, "Press arrow up/down to edit next row value, Tab to edit next cell value");
     for (int level = LevelA; level <= LevelC; ++level) {
         RuleTableView* view = levelView(level);
-        auto* delegate = new SolderingItemDelegate(this, view);
-        mDelegates[level] = delegate;
-        view->setItemDelegate(delegate);
-        view->setToolTip(tip);
-        delegate->setEditor(this);
-        connect(delegate, &RuleTableItemDelegate::infoTextUpdate, this, [this](const QString& text) { infoText(text); });
-        // An entry hint belongs to the open cell editor.
-        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { infoText(QString()); });
+        mDelegates[level] = new SolderingItemDelegate(this, view);
+        behaviour().attachView(view, levelNames().at(level), mDelegates[level], tip);
     }
-
-    mCountLabel = new QLabel();
-    mCountLabel->setObjectName(QStringLiteral("countLabel"));
-    mUnitsLabel = new QLabel();
-    mUnitsLabel->setObjectName(QStringLiteral("unitsLabel"));
-    mUnitsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui->gridLayout->addWidget(mCountLabel, 3, 0, 1, 1);
-    ui->gridLayout->addWidget(mUnitsLabel, 3, 1, 1, 1);
     behaviour().setInfoLabel(ui->rulesInfoLabel);
-    behaviour().setCountLabel(mCountLabel);
-    behaviour().setUnitsLabel(mUnitsLabel);
+    behaviour().addCountAndUnitsLabels(ui->gridLayout, 3, 1);
     // The information label shows entry hints only; it starts empty.
     infoText(QString());
-    setUnitText(EditorBehaviour::unitsName(mUnits));
-
-    // The views' requests reach the editor before anything loads: the lead-type strip asks for the
-    // values of its column while it is filled.
-    for (int level = LevelA; level <= LevelC; ++level) {
-        RuleTableView* view = levelView(level);
-        connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
-                SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
-        connect(view, SIGNAL(sortColumnRequest(int, int)), this, SLOT(onRuleTableView_sortColumnRequest(int, int)));
-        connect(view, SIGNAL(filterChangedNotification(int, QStringList&)), this,
-                SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
-        connect(view, SIGNAL(filterClearedNotification(int)), this, SLOT(onRuleTableView_filterClearedNotification(int)));
-    }
 
     initSolderingTableModels(names);
     if (mCurrentSupplier.isEmpty()) {
-        const FlagOn quiet(mChangingTab);
+        const QScopedValueRollback<bool> quiet(mChangingTab, true);
         ui->solderingTabWidget->setCurrentIndex(LevelA);
     }
     setCountText();
-
-    for (int level = LevelA; level <= LevelC; ++level)
-        connect(this, SIGNAL(supplierSelected(QString)), levelView(level), SLOT(forceResizeRowsToContents()));
-    for (int level = LevelA; level <= LevelC; ++level)
-        connect(mDelegates[level], SIGNAL(modelDataChanged(QModelIndex)), levelView(level),
-                SLOT(onModelDataChanged(QModelIndex)));
 }
 
 void SolderingEditor::initSolderingTableModels(QStringList suppliers)
@@ -211,7 +145,7 @@ void SolderingEditor::initSolderingTableModels(QStringList suppliers)
         return;
     {
         // Registering loads nothing yet: the first supplier is loaded once, below.
-        const FlagOn quiet(mQuietRegistration);
+        const QScopedValueRollback<bool> quiet(mQuietRegistration, true);
         for (const QString& supplier : qAsConst(suppliers)) {
             if (service()->isSupplierDefined(supplier))
                 registerSolderingModel(supplier);
@@ -229,7 +163,7 @@ void SolderingEditor::initSolderingTable(const QString& supplier, bool reset)
         initSolderingTableHelper(supplier, LevelA, reset);
         if (!containSolderingTableModel(supplier)) {
             mCurrentSupplier = supplier;
-            const FlagOn quiet(mChangingTab);
+            const QScopedValueRollback<bool> quiet(mChangingTab, true);
             ui->solderingTabWidget->setCurrentIndex(LevelA);
             showWithoutRules();
         }
@@ -312,7 +246,7 @@ void SolderingEditor::on_solderingTabWidget_currentChanged(int index)
         return;
     {
         // The currentChanged of this index change loads nothing: the view is loaded once, below.
-        const FlagOn changing(mChangingTab);
+        const QScopedValueRollback<bool> changing(mChangingTab, true);
         ui->solderingTabWidget->setCurrentIndex(index);
     }
     RuleTableView* view = getCurrentView();
@@ -425,7 +359,7 @@ void SolderingEditor::updateTableForSupplier(const QString& supplier)
             return;
         mCurrentSupplier = supplier;
         {
-            const FlagOn quiet(mChangingTab);
+            const QScopedValueRollback<bool> quiet(mChangingTab, true);
             ui->solderingTabWidget->setCurrentIndex(LevelA);
         }
         // The view of the tab shown: the model ends bound to "LevelA".
@@ -457,29 +391,17 @@ void SolderingEditor::updateTable(RuleTableView* view, const QString& supplier, 
                 if (other == view || other->model() == proxy)
                     continue;
                 const UpdatesOff otherOff(other);
-                other->setModel(proxy);
-                other->createContextMenu();
-                setUnitsProvider(other, this);
+                behaviour().showProxy(other, proxy);
             }
-            view->setModel(proxy);
-            view->createContextMenu();
-            setUnitsProvider(view, this);
+            behaviour().showProxy(view, proxy);
         }
-        view->update();
-        view->resizeColumnsToContents();
-        // At least 25 pixels, and wide enough for the largest row number.
-        view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
-        updateFilterWidget(view);
+        behaviour().fitLoadedTable(view);
         if (supplier != mCurrentSupplier)
             return;
-        const bool wasWithoutRules = mWithoutRules;
-        mWithoutRules = false;
-        setCountText();
-        if (wasWithoutRules) {
-            infoText(QString());
-            // The lead types of this table, after the empty views turned every one off.
+        // The lead types of this table, after the empty views turned every one off.
+        if (behaviour().clearWithoutRules())
             ui->listFilterWidget->enableDisableItems();
-        }
+        setCountText();
         setFilterForLeadType(supplier);
     });
 }
@@ -493,11 +415,14 @@ void SolderingEditor::showWithoutRules()
             view->setModel(nullptr);
         }
     }
-    mWithoutRules = !mCurrentSupplier.isEmpty();
+    if (!mCurrentSupplier.isEmpty())
+        behaviour().setWithoutRules(gen__nls_message(kModule, kNoRulesNumber,
+                                                     "The soldering rules of supplier \"%1\" could not be loaded; "
+                                                     "the log names the file and the position")
+                                        .arg(mCurrentSupplier));
     // No rows: no lead type to pick.
     ui->listFilterWidget->enableDisableItems();
     setCountText();
-    infoText(QString());
 }
 
 void SolderingEditor::setModelData(const QString& supplier)
@@ -595,15 +520,6 @@ void SolderingEditor::applyAndReset(const QString& supplier, bool reset)
 
 // ---- overrides of the base
 
-void SolderingEditor::setCountText()
-{
-    if (mWithoutRules) {
-        mCountLabel->setText(gen__nls_message(kModule, kCountNumber, "%1  rows (out of  %2)").arg(0).arg(0));
-        return;
-    }
-    behaviour().setCountText();
-}
-
 QString SolderingEditor::getCurrentSupplier()
 {
     return mCurrentSupplier;
@@ -616,14 +532,6 @@ KVX4DataDef::RuleType SolderingEditor::getCurrentType()
 
 void SolderingEditor::infoText(const QString& text)
 {
-    // Without rules on show, the label keeps saying so.
-    if (text.isEmpty() && mWithoutRules) {
-        behaviour().infoText(gen__nls_message(kModule, kNoRulesNumber,
-                                              "The soldering rules of supplier \"%1\" could not be loaded; "
-                                              "the log names the file and the position")
-                                 .arg(mCurrentSupplier));
-        return;
-    }
     behaviour().infoText(text);
 }
 

@@ -49,7 +49,6 @@ public:
     explicit SolderingEditor(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SolderingEditor() override;
 
-    void setCountText() override;
     QString getCurrentSupplier() override;
     KVX4DataDef::RuleType getCurrentType() override;
     void infoText(const QString& text) override;
@@ -92,8 +91,6 @@ public:
     ListFilterForFilterableTable* listFilter() const;
     QTabWidget* tabWidget() const;
     SolderingItemDelegate* delegate(IPCLevel level) const;
-    QLabel* countLabel() const { return mCountLabel; }
-    QLabel* unitsLabel() const { return mUnitsLabel; }
 
 signals:
     void supplierSelected(QString supplierName);
@@ -142,10 +139,6 @@ private:
     SupplierModels* mModels = nullptr;
     std::unique_ptr<Ui::SolderingEditor> ui;
     SolderingItemDelegate* mDelegates[3] = {nullptr, nullptr, nullptr};
-    QLabel* mCountLabel = nullptr;
-    QLabel* mUnitsLabel = nullptr;
-    // The views are empty because the current supplier's rules could not be loaded.
-    bool mWithoutRules = false;
     // A tab change is loading its view; the currentChanged it causes loads nothing more.
     bool mChangingTab = false;
     // Models are registered for every supplier at start-up; none is loaded into the views yet.
