@@ -43,9 +43,6 @@ void applyDemoStyle(QApplication& app)
 #pageList::item:hover:!selected { background: #dde3ea; }
 #pageTitle { font-size: 16pt; font-weight: 600; color: #1f2f40; }
 #pageSubtitle { color: #5d6d7e; }
-#laterCard { background: white; border: 1px solid #d5dce4; border-radius: 8px; }
-#laterHeading { font-size: 14pt; font-weight: 600; color: #34495e; }
-#laterText { color: #5d6d7e; font-size: 10.5pt; }
 #resultsSummary { color: #2c3e50; font-weight: 600; }
 #unitsLabel, #statusSupplierLabel { padding: 0px 10px; border-left: 1px solid #d3d9e0; }
 )"));

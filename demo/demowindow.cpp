@@ -8,6 +8,10 @@
 #include "tablehelpers.h"
 
 #include <cmpclasseditor.h>
+#include <dprseditor.h>
+#include <ruletablemodel.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
 #include <ruletableeditor.h>
 #include <solderingeditor.h>
 #include <singletone_manager.h>
@@ -29,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -285,12 +290,23 @@ void DemoWindow::createPages()
     mSolderingPage->addContent(mSolderingEditor);
     mSolderingEditor->infoText(QString());
     addEditor(mSolderingEditor);
-    auto* dprs = new LaterPage(tr("DPRS rules"), tr("DPRS editor"),
-                               tr("Components, fiducials, restrictions, test points, holes, ignore and label "
-                                  "rules on seven tabs."),
-                               mStack);
+    mDprsPage = new PageFrame(tr("DPRS rules"), mStack);
+    mDprsEditor = new KVX4RuleTable::DprsEditor(mDprsPage);
+    mDprsEditor->setObjectName("dprsEditor");
+    mDprsPage->addContent(mDprsEditor);
+    mDprsEditor->infoText(QString());
+    addEditor(mDprsEditor);
+    // Classification edits change the package types the DPRS tables offer.
+    connect(mClassEditor, SIGNAL(editCompleted(QString)), mDprsEditor,
+            SLOT(onParentEditor_cmpClassificationDataChanged(QString)));
+    connect(mDprsEditor, SIGNAL(dataChangedRequest(QString, bool)), this, SLOT(updateDprsTabMarks()));
+    connect(mDprsEditor->tabWidget(), &QTabWidget::currentChanged, this, &DemoWindow::updateDprsTabMarks);
+    if (auto* test = mDprsEditor->findChild<QPushButton*>("testButton"))
+        connect(test, &QPushButton::clicked, this, &DemoWindow::onDprsTestButton_clicked);
+    if (auto* highlight = mDprsEditor->findChild<QPushButton*>("highLightButton"))
+        connect(highlight, &QPushButton::clicked, this, &DemoWindow::onDprsHighLightButton_clicked);
 
-    const QList<QWidget*> pages{mDesignPage, mResultsPage, mSettingsPage, mClassPage, mSolderingPage, dprs};
+    const QList<QWidget*> pages{mDesignPage, mResultsPage, mSettingsPage, mClassPage, mSolderingPage, mDprsPage};
     for (int index = 0; index < PageCount; ++index) {
         pages[index]->setObjectName(pageName(index) + QStringLiteral("Page"));
         mStack->insertWidget(index, pages[index]);
@@ -365,6 +381,8 @@ void DemoWindow::onPageStack_currentChanged(int index)
         emit mClassEditor->supplierSelected(mSelector->currentSupplier());
     if (index == SolderingPageIndex && mSolderingEditor)
         emit mSolderingEditor->supplierSelected(mSelector->currentSupplier());
+    if (index == DprsPageIndex && mDprsEditor)
+        emit mDprsEditor->supplierSelected(mSelector->currentSupplier());
 }
 
 void DemoWindow::setUnits(gen_units_enum units)
@@ -380,6 +398,7 @@ void DemoWindow::setUnits(gen_units_enum units)
         action->setChecked(action->data().toInt() == int(units));
     mUnitsLabel->setText(tr("Units: %1").arg(DemoTables::unitsDescription(units)));
     mDesignPage->setUnits(units);
+    mResultsPage->setUnits(units);
     mSettingsPage->setUnits(units);
     emit unitsChanged(units);
 }
@@ -388,6 +407,12 @@ void DemoWindow::runClassificationTest()
 {
     if (mTestButton)
         mTestButton->click();
+}
+
+void DemoWindow::runDprsTest()
+{
+    if (auto* test = mDprsEditor ? mDprsEditor->findChild<QPushButton*>("testButton") : nullptr)
+        test->click();
 }
 
 void DemoWindow::onTestButton_clicked()
@@ -409,6 +434,9 @@ void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
         emit mClassEditor->supplierSelected(supplier);
     if (mSolderingEditor && mStack->currentIndex() == SolderingPageIndex)
         emit mSolderingEditor->supplierSelected(supplier);
+    if (mDprsEditor && mStack->currentIndex() == DprsPageIndex)
+        emit mDprsEditor->supplierSelected(supplier);
+    updateDprsTabMarks();
 }
 
 void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
@@ -417,6 +445,7 @@ void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
     for (RuleTableEditor* editor : editors())
         changed = changed || editor->dataHasChanged(supplier);
     mSelector->markSupplier(supplier, changed);
+    updateDprsTabMarks();
     statusBar()->showMessage(changed ? tr("%1 could not be stored completely; the log names the file").arg(supplier)
                                      : tr("Saved %1").arg(supplier),
                              6000);
@@ -425,6 +454,51 @@ void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
 void DemoWindow::onEditor_editCompleted(const QString& supplier)
 {
     statusBar()->showMessage(tr("Edits of %1 applied").arg(supplier), 6000);
+}
+
+void DemoWindow::onDprsTestButton_clicked()
+{
+    // The editor's own handler ran first; a failed run leaves no DPRS results.
+    const KVX4DataDef::RuleType kind = mService ? mService->lastTestKind() : KVX4DataDef::UnknownRuleType;
+    if (kind < KVX4DataDef::ComponentRules || kind > KVX4DataDef::LabelRules)
+        return;
+    mResultsPage->showLastResults(mService->getActiveSupplierName());
+    setCurrentPage(ResultsPageIndex);
+    statusBar()->showMessage(tr("DPRS test of %1 finished").arg(mService->getActiveSupplierName()), 6000);
+}
+
+void DemoWindow::onDprsHighLightButton_clicked()
+{
+    RuleTableView* view = mDprsEditor ? mDprsEditor->getCurrentView() : nullptr;
+    const QModelIndexList rows = view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
+    if (rows.size() != 1)
+        return;
+    const auto* condition = static_cast<const BrimelGenerics::Condition*>(
+        rows.first().data(KVX4RuleTable::RuleTableModel::ConditionRole).value<void*>());
+    const KVX4DataDef::RuleType kind = mService ? mService->lastTestKind() : KVX4DataDef::UnknownRuleType;
+    if (!condition || kind < KVX4DataDef::ComponentRules || kind > KVX4DataDef::LabelRules)
+        return;
+    mResultsPage->showLastResults(mService->getActiveSupplierName(), condition->getName());
+    setCurrentPage(ResultsPageIndex);
+}
+
+void DemoWindow::updateDprsTabMarks()
+{
+    if (!mDprsEditor)
+        return;
+    mDprsEditor->unmarkAllRuleTabs();
+    const QString supplier = mDprsEditor->getCurrentSupplier();
+    for (int type = 0; type < KVX4RuleTable::DprsEditor::TypeCount; ++type) {
+        const auto* proxy = mDprsEditor->getTableModelMap(KVX4DataDef::RuleType(type))->value(supplier);
+        auto* model = proxy ? qobject_cast<KVX4RuleTable::RuleTableModel*>(proxy->sourceModel()) : nullptr;
+        if (!model)
+            continue;
+        bool edited = model->isModified();
+        for (const KVX4RuleTable::ConditionPtr& condition : model->getConditions())
+            edited = edited || (condition && condition->dataChanged());
+        if (edited)
+            mDprsEditor->markRuleTab(KVX4DataDef::RuleType(type));
+    }
 }
 
 void DemoWindow::updateEditorSubtitles()
@@ -438,6 +512,10 @@ void DemoWindow::updateEditorSubtitles()
                                    "three. The picture strip filters by lead type; edits are applied when you "
                                    "leave the page, and stored with Save.")
                                     .arg(mSelector->currentSupplier()));
+    mDprsPage->setSubtitle(tr("DPRS rules of %1 on seven tabs. A table's edits are applied when you leave its tab "
+                              "or the page, and stored with Save; a marked tab holds edits not saved yet. Test "
+                              "runs the tab's rules on the design, Highlight the selected rule alone.")
+                               .arg(mSelector->currentSupplier()));
 }
 
 void DemoWindow::updateWindowTitle()

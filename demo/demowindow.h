@@ -22,6 +22,7 @@ class SingleToneManager;
 }
 namespace KVX4RuleTable {
 class CmpClassEditor;
+class DprsEditor;
 class RuleTableEditor;
 class SolderingEditor;
 }
@@ -29,8 +30,9 @@ class SolderingEditor;
 // The demo host's main window. It plays the host's part for the editors it embeds: the supplier
 // selector is their parent editor, every change of page reaches their focusLost with the new page's
 // index, the units switch drives their parentViewer_unitsChanged, the results of the classification
-// Test are shown on the Results page, and closing the window closes the editors first so that they can
-// ask about unapplied edits.
+// Test and of the DPRS Test and Highlight are shown on the Results page, classification edits reach the
+// DPRS editor, the DPRS tabs with edits are marked, and closing the window closes the editors first so
+// that they can ask about unapplied edits.
 class DemoWindow : public QMainWindow
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ public:
     SupplierSelector* supplierSelector() const { return mSelector; }
     KVX4RuleTable::CmpClassEditor* classificationEditor() const { return mClassEditor; }
     KVX4RuleTable::SolderingEditor* solderingEditor() const { return mSolderingEditor; }
+    KVX4RuleTable::DprsEditor* dprsEditor() const { return mDprsEditor; }
     QList<KVX4RuleTable::RuleTableEditor*> editors() const;
     DesignPage* designPage() const { return mDesignPage; }
     ResultsPage* resultsPage() const { return mResultsPage; }
@@ -64,6 +67,8 @@ public slots:
     void setUnits(gen_units_enum units);
     // Presses the classification editor's Test button.
     void runClassificationTest();
+    // Presses the DPRS editor's Test button (the rules of the tab shown).
+    void runDprsTest();
 
 signals:
     // The host's units notification; connected to every editor's parentViewer_unitsChanged.
@@ -78,6 +83,11 @@ private slots:
     void onSupplierSelector_saveFinished(const QString& supplier);
     void onEditor_editCompleted(const QString& supplier);
     void onTestButton_clicked();
+    // After the DPRS editor's Test or Highlight: its results on the Results page.
+    void onDprsTestButton_clicked();
+    void onDprsHighLightButton_clicked();
+    // The DPRS tabs whose tables hold edits of the supplier on show carry the edit mark.
+    void updateDprsTabMarks();
     void updateWindowTitle();
 
 private:
@@ -104,6 +114,8 @@ private:
     KVX4RuleTable::CmpClassEditor* mClassEditor = nullptr;
     PageFrame* mSolderingPage = nullptr;
     KVX4RuleTable::SolderingEditor* mSolderingEditor = nullptr;
+    PageFrame* mDprsPage = nullptr;
+    KVX4RuleTable::DprsEditor* mDprsEditor = nullptr;
     QPointer<QPushButton> mTestButton;
     QList<QPointer<KVX4RuleTable::RuleTableEditor>> mEditors;
 };

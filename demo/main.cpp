@@ -77,7 +77,8 @@ int main(int argc, char** argv)
         // The Results page shows a run on the sample design.
         window.runClassificationTest();
         QStringList written;
-        if (!renderPages(window, options.screenshotDir, &written, &error))
+        if (!renderPages(window, options.screenshotDir, &written, &error)
+            || !renderDprsResults(window, options.screenshotDir, &written, &error))
             return fail(error, 1);
         for (const QString& file : written)
             std::printf("%s\n", qPrintable(QDir::toNativeSeparators(file)));

@@ -39,32 +39,3 @@ void PageFrame::addContent(QWidget* content, int stretch)
 {
     mContent->addWidget(content, stretch);
 }
-
-LaterPage::LaterPage(const QString& title, const QString& editorName, const QString& what, QWidget* parent)
-    : PageFrame(title, parent)
-{
-    setSubtitle(what);
-    auto* card = new QFrame(this);
-    card->setObjectName("laterCard");
-    auto* heading = new QLabel(tr("The %1 comes later").arg(editorName), card);
-    heading->setObjectName("laterHeading");
-    heading->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(tr("This build of the demo does not have the %1 yet:\nit is added in a later "
-                               "version. The other pages work as usual.")
-                                .arg(editorName),
-                            card);
-    text->setObjectName("laterText");
-    text->setAlignment(Qt::AlignCenter);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(40, 32, 40, 32);
-    cardLayout->addWidget(heading);
-    cardLayout->addWidget(text);
-
-    auto* holder = new QWidget(this);
-    auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->addStretch(1);
-    holderLayout->addWidget(card, 0, Qt::AlignHCenter);
-    holderLayout->addStretch(2);
-    card->setFixedWidth(600);
-    addContent(holder);
-}

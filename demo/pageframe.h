@@ -22,11 +22,3 @@ private:
     QLabel* mSubtitle;
     QVBoxLayout* mContent;
 };
-
-// The page of an editor that is not part of this build yet.
-class LaterPage : public PageFrame
-{
-    Q_OBJECT
-public:
-    LaterPage(const QString& title, const QString& editorName, const QString& what, QWidget* parent = nullptr);
-};

@@ -2,6 +2,9 @@
 
 #include "tablehelpers.h"
 
+#include <brimel_generics.h>
+#include <datadef_database.h>
+#include <datadef_design.h>
 #include <singletone_manager.h>
 
 #include <QFileInfo>
@@ -54,8 +57,23 @@ ResultsPage::ResultsPage(KVX4DataDef::SingleToneManager* service, QWidget* paren
     showLastResults(QString());
 }
 
-void ResultsPage::showLastResults(const QString& supplier)
+void ResultsPage::setUnits(gen_units_enum units)
 {
+    mUnits = units;
+    if (mService && mService->lastTestKind() >= KVX4DataDef::ComponentRules
+        && mService->lastTestKind() <= KVX4DataDef::LabelRules && mTable->rowCount() > 0)
+        showLastResults(mShownSupplier, mShownRule);
+}
+
+void ResultsPage::showLastResults(const QString& supplier, const QString& highlightedRule)
+{
+    mShownSupplier = supplier;
+    mShownRule = highlightedRule;
+    if (mService && mService->lastTestKind() >= KVX4DataDef::ComponentRules
+        && mService->lastTestKind() <= KVX4DataDef::LabelRules) {
+        showDprsResults(supplier, highlightedRule);
+        return;
+    }
     mTable->setSortingEnabled(false);
     mTable->clear();
     mTable->setRowCount(0);
@@ -108,6 +126,70 @@ void ResultsPage::showLastResults(const QString& supplier)
                           .arg(matched)
                           .arg(results.size())
                           .arg(results.size() - matched));
+    enableSorting(mTable);
+    mTable->resizeColumnsToContents();
+}
+
+void ResultsPage::showDprsResults(const QString& supplier, const QString& highlightedRule)
+{
+    enum DprsColumn { Item, Kind, Rule, Values };
+    const KVX4DataDef::RuleType type = mService->lastTestKind();
+    const QString typeName = KVX4DataDef::Database::dprsType2Name(type);
+    mTable->setSortingEnabled(false);
+    mTable->clear();
+    mTable->setRowCount(0);
+    setUpTable(mTable, {tr("Item"), tr("Kind"), tr("Matched rule"), tr("Rule values")});
+
+    // The design's items of the kind the rules look at, by name.
+    QMap<QString, QString> kinds;
+    QString error;
+    const std::unique_ptr<KVX4DataDef::Design> design = KVX4DataDef::Design::read(
+        mService->getDataRoot() + QStringLiteral("/designs/") + mService->lastTestDesign() + QStringLiteral(".json"),
+        &error);
+    if (design) {
+        for (const KVX4DataDef::DesignItem& item : design->items)
+            kinds.insert(item.name, item.kind);
+    }
+    const QList<KVX4DataDef::TestResult>& results = mService->lastTestResults();
+    const QString kind = results.isEmpty() ? QString() : kinds.value(results.first().item);
+    int items = 0;
+    if (design) {
+        for (const KVX4DataDef::DesignItem& item : design->items)
+            items += !kind.isEmpty() && item.kind == kind;
+    }
+    const BrimelGenerics::LeadRulesSet* rules = mService->getDprsRuleSet(type, supplier);
+
+    for (const KVX4DataDef::TestResult& result : results) {
+        const int row = mTable->rowCount();
+        mTable->insertRow(row);
+        mTable->setItem(row, Item, textItem(result.item));
+        mTable->setItem(row, Kind, textItem(kinds.value(result.item)));
+        auto* rule = textItem(result.condition);
+        QFont bold = rule->font();
+        bold.setBold(true);
+        rule->setFont(bold);
+        mTable->setItem(row, Rule, rule);
+        QStringList values;
+        for (const auto& value : result.ruleValues) {
+            const BrimelGenerics::TermDefinition* definition = rules ? rules->getLeadRuleTermDefinition(value.first) : nullptr;
+            bool number = false;
+            const double inches = value.second.toDouble(&number);
+            const bool length = definition && definition->type == BrimelGenerics::TermLength && number;
+            values << QStringLiteral("%1: %2").arg(value.first, length ? lengthText(inches, mUnits) : value.second);
+        }
+        auto* valuesItem = textItem(values.join(QStringLiteral("; ")));
+        valuesItem->setToolTip(valuesItem->text());
+        mTable->setItem(row, Values, valuesItem);
+    }
+    if (highlightedRule.isEmpty())
+        setSubtitle(tr("Board items of design %1 with the %2 rule of %3 that matched each.")
+                        .arg(mService->lastTestDesign(), typeName, supplier));
+    else
+        setSubtitle(tr("Board items of design %1 that the %2 rule \"%3\" of %4 matches.")
+                        .arg(mService->lastTestDesign(), typeName, highlightedRule, supplier));
+    mSummary->setText(tr("%1 of %2 items").arg(results.size()).arg(qMax(items, results.size()))
+                      + (highlightedRule.isEmpty() ? tr(" matched a %1 rule.").arg(typeName)
+                                                   : tr(" matched the rule \"%1\".").arg(highlightedRule)));
     enableSorting(mTable);
     mTable->resizeColumnsToContents();
 }

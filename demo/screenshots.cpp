@@ -52,3 +52,23 @@ bool renderPages(DemoWindow& window, const QString& dir, QStringList* written, Q
     }
     return true;
 }
+
+bool renderDprsResults(DemoWindow& window, const QString& dir, QStringList* written, QString* error)
+{
+    window.setCurrentPage(DemoWindow::DprsPageIndex);
+    window.runDprsTest();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    const QImage image = window.grab().toImage();
+    if (window.currentPage() != DemoWindow::ResultsPageIndex || isBlank(image)) {
+        *error = QStringLiteral("the Results page of the DPRS test did not render");
+        return false;
+    }
+    const QString file = QDir(dir).filePath(QStringLiteral("01-results-dprs.png"));
+    if (!image.save(file, "PNG")) {
+        *error = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    *written << file;
+    return true;
+}

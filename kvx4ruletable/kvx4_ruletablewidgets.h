@@ -13,3 +13,4 @@
 #include "ruletableview.h"
 #include "cmpclasseditor.h"
 #include "solderingeditor.h"
+#include "dprseditor.h"

@@ -56,8 +56,8 @@ void TestDemoCommandLine::screenshotsOfEveryPage()
     QVERIFY(run({"--data", mRoot, "--screenshot", shots, "--units", "metric"}, &exitCode, &errors));
     QVERIFY2(exitCode == 0, qPrintable(errors));
 
-    const QStringList expected{"00-design.png",         "01-results.png",   "02-settings.png",
-                               "03-classification.png", "04-soldering.png", "05-dprs.png"};
+    const QStringList expected{"00-design.png",         "01-results-dprs.png", "01-results.png",  "02-settings.png",
+                               "03-classification.png", "04-soldering.png",    "05-dprs.png"};
     QCOMPARE(QDir(shots).entryList(QDir::Files, QDir::Name), expected);
     QList<QImage> images;
     for (const QString& name : expected) {

@@ -1,7 +1,8 @@
 // The demo window driven offscreen on a copy of the sample data: a classification edit typed into its
 // cell editor, applied on a page change and stored by Save; soldering edits at a level, a row dragged at
-// one level and stored for all three, Discard; closing with the editors' question; the units switch; the
-// Test results; the design page.
+// one level and stored for all three, Discard; the DPRS page with tab marks, a classification edit reaching
+// it and its Test and Highlight on the Results page; closing with the editors' question; the units switch;
+// the Test results; the design page.
 #include <testfiles.h>
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <datadef_design.h>
 #include <demowindow.h>
 #include <designpage.h>
+#include <dprseditor.h>
+#include <ruletablemodel.h>
 #include <resultspage.h>
 #include <singletone_manager.h>
 #include <ruletablesortfilterproxymodel.h>
@@ -111,7 +114,7 @@ private slots:
     void solderingEditAtLevelCApplied();
     void solderingDragAtLevelBSaved();
     void solderingDiscardStoresNothing();
-    void laterPagesSaySo();
+    void dprsPageEndToEnd();
 
 private:
     std::unique_ptr<DemoWindow> openWindow();
@@ -597,17 +600,96 @@ void TestDemoWindow::solderingDiscardStoresNothing()
     QVERIFY(!mService->hasPendingData(supplier));
 }
 
-void TestDemoWindow::laterPagesSaySo()
+void TestDemoWindow::dprsPageEndToEnd()
 {
     auto window = openWindow();
     QVERIFY(window);
-    for (int page : {int(DemoWindow::DprsPageIndex)}) {
-        bool said = false;
-        for (QLabel* label : window->page(page)->findChildren<QLabel*>())
-            said = said || label->text().contains("comes later");
-        QVERIFY2(said, qPrintable(DemoWindow::pageName(page)));
-        QVERIFY(!window->page(page)->findChild<KVX4RuleTable::RuleTableEditor*>());
-    }
+    KVX4RuleTable::DprsEditor* editor = window->dprsEditor();
+    QVERIFY(editor);
+    QCOMPARE(window->page(DemoWindow::DprsPageIndex)->findChild<KVX4RuleTable::DprsEditor*>(), editor);
+    SupplierSelector* selector = window->supplierSelector();
+    const QString supplier = selector->currentSupplier();
+    auto fileOf = [&](const QString& name, KVX4DataDef::RuleType type) {
+        QFile file(mService->getSupplierFilePath(name, type));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto marked = [&] {
+        QList<int> tabs;
+        for (int index = 0; index < editor->tabWidget()->count(); ++index)
+            if (!editor->tabWidget()->tabIcon(index).isNull())
+                tabs << index;
+        return tabs;
+    };
+
+    // A package type typed on the classification page is offered by the DPRS tables once it is applied.
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QTableView* classification = classView(*window);
+    QVERIFY(typeIntoCell(classification, classification->model()->index(0, CmpClassManager::PackageTypeColumn),
+                         "ZZDEMO-1"));
+    window->setCurrentPage(DemoWindow::DprsPageIndex);
+    const auto components = editor->getTableManager(supplier, KVX4DataDef::ComponentRules);
+    QVERIFY(components);
+    QVERIFY(components->getRuleSet().getTermOptionsByName("Package Type").contains("ZZDEMO-1"));
+    QVERIFY(editor->getCurrentView()->model()->rowCount() > 0);
+
+    // An edit in Fiducials marks that tab; leaving the tab stores the table, the mark stays until Save.
+    editor->tabWidget()->setCurrentIndex(KVX4DataDef::FiducialRules);
+    RuleTableView* fiducials = editor->getCurrentView();
+    const int refdes = editor->getTableManager(supplier, KVX4DataDef::FiducialRules)->getColumnIndex("Refdes");
+    QVERIFY(refdes >= 0);
+    QVERIFY(typeIntoCell(fiducials, fiducials->model()->index(0, refdes), "FIDDEMO*"));
+    QCoreApplication::processEvents();
+    QCOMPARE(marked(), QList<int>{KVX4DataDef::FiducialRules});
+    QVERIFY(selector->isMarked(supplier));
+    QVERIFY(!fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
+    editor->tabWidget()->setCurrentIndex(KVX4DataDef::HoleRules);
+    QVERIFY(fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
+    QCOMPARE(marked(), QList<int>{KVX4DataDef::FiducialRules});
+
+    // The marks are the supplier's on show.
+    selector->selectSupplier(SecondSupplier);
+    QCOMPARE(editor->getCurrentSupplier(), SecondSupplier);
+    QCOMPARE(marked(), QList<int>());
+    selector->selectSupplier(supplier);
+    QCOMPARE(marked(), QList<int>{KVX4DataDef::FiducialRules});
+    QTest::mouseClick(selector->saveButton(), Qt::LeftButton);
+    QCOMPARE(marked(), QList<int>());
+    QVERIFY(!selector->isMarked(supplier));
+    QVERIFY(!editor->dataHasChanged(supplier));
+    QVERIFY(!fileOf(SecondSupplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
+
+    // Test: the Fiducial rules on the design, on the Results page.
+    editor->tabWidget()->setCurrentIndex(KVX4DataDef::FiducialRules);
+    QTest::mouseClick(editor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), int(DemoWindow::ResultsPageIndex));
+    QCOMPARE(mService->lastTestKind(), KVX4DataDef::FiducialRules);
+    QString error;
+    const auto design = KVX4DataDef::Design::read(mRoot + "/designs/sensor_board.json", &error);
+    QVERIFY2(design, qPrintable(error));
+    int items = 0;
+    for (const KVX4DataDef::DesignItem& item : design->items)
+        items += item.kind == "fiducial";
+    QTableWidget* results = window->resultsPage()->resultTable();
+    const int matched = mService->lastTestResults().size();
+    QVERIFY(matched > 0);
+    QCOMPARE(results->rowCount(), matched);
+    QCOMPARE(results->item(0, 1)->text(), QStringLiteral("fiducial"));
+    const QLabel* summary = window->resultsPage()->findChild<QLabel*>("resultsSummary");
+    QVERIFY2(summary->text().startsWith(QStringLiteral("%1 of %2 items").arg(matched).arg(items)),
+             qPrintable(summary->text()));
+    QVERIFY(window->resultsPage()->findChild<QLabel*>("pageSubtitle")->text().contains("Fiducial"));
+
+    // Highlight: the items the selected rule matches, the rule named.
+    window->setCurrentPage(DemoWindow::DprsPageIndex);
+    fiducials->selectRow(0);
+    const auto* condition = static_cast<const BrimelGenerics::Condition*>(
+        fiducials->model()->index(0, 0).data(KVX4RuleTable::RuleTableModel::ConditionRole).value<void*>());
+    QVERIFY(condition);
+    QTest::mouseClick(editor->findChild<QPushButton*>("highLightButton"), Qt::LeftButton);
+    QCOMPARE(window->currentPage(), int(DemoWindow::ResultsPageIndex));
+    for (const KVX4DataDef::TestResult& result : mService->lastTestResults())
+        QCOMPARE(result.condition, condition->getName());
+    QVERIFY(window->resultsPage()->findChild<QLabel*>("pageSubtitle")->text().contains(condition->getName()));
 }
 
 QTEST_MAIN(TestDemoWindow)
