@@ -135,26 +135,15 @@ void DprsEditor::init(QWidget* parent)
     mViews[4] = ui->dprsTableViewHoles;
     mViews[5] = ui->dprsTableViewIgnore;
     mViews[6] = ui->dprsTableViewLabels;
-    for (RuleTableView* view : mViews) {
-        view->setName(DprsTableManager::tableName());
-        view->setEditor(this);
-        mModels->watchView(view);
-    }
-
     // The delegates come first so that loading a table hands them the units provider.
     for (int type = 0; type < TypeCount; ++type) {
         RuleTableView* view = mViews[type];
-        auto* delegate = new DprsTableItemDelegate(this, view);
-        mDelegates[type] = delegate;
-        view->setItemDelegate(delegate);
-        view->setToolTip(gen__nls_message(kModule, kToolTipNumbers[type],
-                                          "Press arrow up/down to edit next row value, Tab to edit next cell value"));
-        delegate->setEditor(this);
-        connect(delegate, &RuleTableItemDelegate::infoTextUpdate, this, [this](const QString& text) { infoText(text); });
-        // An entry hint belongs to the open cell editor.
-        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { infoText(QString()); });
-        connect(delegate, SIGNAL(modelDataChanged(const QModelIndex&)), view,
-                SLOT(onModelDataChanged(const QModelIndex&)));
+        mDelegates[type] = new DprsTableItemDelegate(this, view);
+        behaviour().attachView(view, DprsTableManager::tableName(), mDelegates[type],
+                               gen__nls_message(kModule, kToolTipNumbers[type],
+                                                "Press arrow up/down to edit next row value, Tab to edit next cell value"));
+        connect(view, SIGNAL(currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)), this,
+                SLOT(onRuleTableView_currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)));
     }
 
     // Row count and units below the tabs.
@@ -163,17 +152,6 @@ void DprsEditor::init(QWidget* parent)
     mActiveTabName = KVX4DataDef::Database::dprsType2Name(KVX4DataDef::ComponentRules);
     ui->dprsTabWidget->setCurrentIndex(0);
 
-    for (RuleTableView* view : mViews) {
-        connect(this, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
-        connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), this,
-                SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));
-        connect(view, SIGNAL(sortColumnRequest(int, int)), this, SLOT(onRuleTableView_sortColumnRequest(int, int)));
-        connect(view, SIGNAL(filterChangedNotification(int, QStringList&)), this,
-                SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
-        connect(view, SIGNAL(filterClearedNotification(int)), this, SLOT(onRuleTableView_filterClearedNotification(int)));
-        connect(view, SIGNAL(currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)), this,
-                SLOT(onRuleTableView_currentSelectedCellChanged(const QModelIndex&, const QModelIndex&)));
-    }
     // Once, and only with a parent that asks for saves.
     if (parent && parent->metaObject()->indexOfSignal("saveSupplierRequest(QString)") >= 0)
         connect(parent, SIGNAL(saveSupplierRequest(const QString&)), this, SLOT(saveSupplierRequestSlot(const QString&)),
@@ -345,19 +323,14 @@ void DprsEditor::updateTable(RuleTableView* view, KVX4DataDef::RuleType type, co
                 RuleTableSortFilterProxyModel* proxyModel = mModels->proxy(supplier, type);
                 KVX4_CHECK(kModule, proxyModel != NULL);
                 mFilter->applyToModel(model, supplier, tableName, reset);
-                tableView->setModel(proxyModel);
-                tableView->createContextMenu();
-                setUnitsProvider(tableView, this);
+                behaviour().showProxy(tableView, proxyModel);
             }
         }
         if (!model) {
             showWithoutRules(tableView, type, supplier);
             return;
         }
-        tableView->update();
-        tableView->resizeColumnsToContents();
-        tableView->verticalHeader()->setFixedWidth(qMax(25, tableView->verticalHeader()->sizeHint().width()));
-        updateFilterWidget(tableView);
+        behaviour().fitLoadedTable(tableView);
         if (current) {
             behaviour().clearWithoutRules();
             setCountText();
@@ -659,15 +632,6 @@ void DprsEditor::infoText(const QString& text)
     behaviour().infoText(text);
 }
 
-QLabel* DprsEditor::countLabel() const
-{
-    return behaviour().countLabel();
-}
-
-QLabel* DprsEditor::unitsLabel() const
-{
-    return behaviour().unitsLabel();
-}
 
 // ---- Test and Highlight
 

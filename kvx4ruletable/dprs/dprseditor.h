@@ -107,8 +107,6 @@ public:
 
     QTabWidget* tabWidget() const;
     DprsTableItemDelegate* delegate(KVX4DataDef::RuleType type) const;
-    QLabel* countLabel() const;
-    QLabel* unitsLabel() const;
 
 signals:
     void supplierSelected(QString supplierName);
