@@ -29,14 +29,16 @@ class RuleTableSortFilterProxyModel;
 // operations that work alike for all of them. The concrete editors own their models, proxies and views
 // and hand them out through the pure hooks.
 //
-// Adding an editor: derive from RuleTableEditor; in the constructor create mFilter, build the form and
-// the views, keep the models in a SupplierModels (its factory makes the editor's model for a supplier
-// and rule type), and hand an EditorBehaviour to setBehaviour() with the editor's EditorConstants and
-// EditorHooks (apply a supplier, load a table). Reimplement the pure hooks (infoText, dataHasChanged,
-// getTableModel, getProxyTableModel, deleteSupplier, renameSupplierInEditors, updateTableForSupplier,
-// getCurrentView, focusLost) and setSupplierRequestSlot. The slots the host and the views connect to by
-// signature (supplier requests, units, the filter slots, the clear-filter button), the close question,
-// setUnits and setCountText come from here and run the behaviour.
+// Adding an editor: derive from RuleTableEditor; in the constructor create mFilter, keep the models in a
+// SupplierModels (its factory makes the editor's model for a supplier and rule type), hand an
+// EditorBehaviour to setBehaviour() with the editor's EditorConstants and EditorHooks (apply a supplier,
+// load a table), build the form, and give every view to behaviour().attachView() with its delegate and
+// the labels to setInfoLabel() / addCountAndUnitsLabels(). When a table loads, show its proxy with
+// behaviour().showProxy() and fit it with behaviour().fitLoadedTable(). Reimplement the pure hooks
+// (infoText, dataHasChanged, getTableModel, getProxyTableModel, deleteSupplier, renameSupplierInEditors,
+// updateTableForSupplier, getCurrentView, focusLost) and setSupplierRequestSlot. The slots the host and
+// the views connect to by signature (supplier requests, units, the filter and sort slots, the clear-filter
+// button), the close question, setUnits, setCountText and the column-width cap come from here.
 class KVX4RULETABLE_EXPORT RuleTableEditor : public QWidget, public BrimelGenerics::UnitsSensitiveEntity_Interface
 {
     Q_OBJECT
