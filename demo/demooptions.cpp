@@ -9,7 +9,10 @@ namespace {
 QList<QCommandLineOption> optionList()
 {
     return {
-        QCommandLineOption("data", "Open the data root DIR instead of the bundled sample data.", "DIR"),
+        QCommandLineOption("data", "Open the data root DIR in place instead of the working copy of the bundled "
+                                   "sample data.", "DIR"),
+        QCommandLineOption("reset-data", "Make the working copy of the bundled sample data afresh (edits saved "
+                                         "in it are lost) before opening it."),
         QCommandLineOption("page", "Show page N first (0 Design, 1 Results, 2 Settings, 3 Classification, "
                                    "4 Soldering, 5 DPRS), or its name.", "N"),
         QCommandLineOption("units", "Show lengths in imperial (mil) or metric (mm) units.", "imperial|metric"),
@@ -39,6 +42,11 @@ bool DemoOptions::parse(const QStringList& arguments, QString* error)
     dataDir = parser.value("data");
     if (parser.isSet("data") && dataDir.isEmpty()) {
         *error = QStringLiteral("--data needs a folder");
+        return false;
+    }
+    resetData = parser.isSet("reset-data");
+    if (resetData && parser.isSet("data")) {
+        *error = QStringLiteral("--reset-data renews the working copy; it does not go with --data");
         return false;
     }
     if (parser.isSet("page")) {

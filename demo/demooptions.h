@@ -5,10 +5,11 @@
 #include <QStringList>
 
 // The command line of kvx4-demo:
-//   kvx4-demo [--data DIR] [--page N] [--units imperial|metric] [--screenshot DIR]
+//   kvx4-demo [--data DIR | --reset-data] [--page N] [--units imperial|metric] [--screenshot DIR]
 struct DemoOptions
 {
-    QString dataDir;       // empty: the bundled data root (or KVX4_DATA_DIR)
+    QString dataDir;       // empty: a working copy of the bundled sample data (or KVX4_DATA_DIR, in place)
+    bool resetData = false; // the working copy is made afresh before it is opened
     int page = 0;          // the page shown first
     gen_units_enum units = GEN_UNITS_IMPERIAL;
     QString screenshotDir; // set: render every page there and exit

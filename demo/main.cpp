@@ -2,6 +2,7 @@
 #include "demooptions.h"
 #include "demostyle.h"
 #include "demowindow.h"
+#include "sampledata.h"
 #include "screenshots.h"
 
 #include <gen_gui.h>
@@ -54,6 +55,15 @@ int main(int argc, char** argv)
     }
 
     KVX4DataDef::SingleToneManager* service = KVX4DataDef::SingleToneManager::GetInstance();
+    // Without a root of the user's choosing the demo works on a copy: the bundled tree is never written.
+    if (options.resetData && !qEnvironmentVariableIsEmpty("KVX4_DATA_DIR"))
+        return fail(QStringLiteral("--reset-data renews the working copy; KVX4_DATA_DIR opens a root in place"));
+    if (options.dataDir.isEmpty() && qEnvironmentVariableIsEmpty("KVX4_DATA_DIR")) {
+        const QString copy = SampleData::workingCopyPath();
+        if (!SampleData::ensureWorkingCopy(service->getDataRoot(), copy, options.resetData, &error))
+            return fail(error);
+        options.dataDir = copy;
+    }
     if (!options.dataDir.isEmpty()) {
         const QString root = QFileInfo(options.dataDir).absoluteFilePath();
         if (!QFileInfo(root).isDir())

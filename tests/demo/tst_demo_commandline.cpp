@@ -21,18 +21,25 @@ private slots:
     void screenshotsOfEveryPage();
     void refusedRun_data();
     void refusedRun();
+    void workingCopyOfTheSampleData();
 
 private:
-    // Runs kvx4-demo; false when it did not finish.
-    bool run(const QStringList& arguments, int* exitCode, QString* errors);
+    // Runs kvx4-demo; false when it did not finish. `dataHome` set: the user's data folder.
+    bool run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome = QString());
 
     QTemporaryDir mDir;
     QString mRoot;
 };
 
-bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QString* errors)
+bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome)
 {
     QProcess process;
+    if (!dataHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome);
+        environment.remove("KVX4_DATA_DIR");
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(KVX4_DEMO_EXECUTABLE), arguments);
     if (!process.waitForStarted() || !process.waitForFinished(10 * 60 * 1000))
         return false;
@@ -120,6 +127,43 @@ void TestDemoCommandLine::refusedRun()
     QVERIFY2(exitCode != 0, qPrintable(errors));
     QVERIFY2(errors.contains("kvx4-demo: ") && errors.contains(message), qPrintable(errors));
     QVERIFY(!QFileInfo::exists(mDir.filePath("never")));
+}
+
+void TestDemoCommandLine::workingCopyOfTheSampleData()
+{
+    // Without --data the demo opens a per-user copy of the bundled sample data, made on first start.
+    const QString home = mDir.filePath("home");
+    const QString copy = home + "/kvx4-demo/sample-data";
+    const QString relative = "/suppliers/Standard/classification.json";
+    int exitCode = -1;
+    QString errors;
+    QVERIFY(run({"--screenshot", mDir.filePath("copy-shots"), "--page", "2"}, &exitCode, &errors, home));
+    QVERIFY2(exitCode == 0, qPrintable(errors));
+    QFile original(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR) + relative);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bundled = original.readAll();
+    QFile made(copy + relative);
+    QVERIFY2(made.open(QIODevice::ReadOnly), qPrintable(copy + relative));
+    QCOMPARE(made.readAll(), bundled);
+    made.close();
+    QVERIFY(!QFileInfo::exists(copy + "/generator"));
+
+    // A later start keeps what was saved in the copy; --reset-data makes it afresh.
+    QVERIFY(TestSupport::writeFile(copy + relative, "{ \"edited\": true }"));
+    QVERIFY(run({"--screenshot", mDir.filePath("copy-shots2"), "--page", "2"}, &exitCode, &errors, home));
+    QFile kept(copy + relative);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("{ \"edited\": true }"));
+    kept.close();
+    QVERIFY(run({"--reset-data", "--screenshot", mDir.filePath("copy-shots3"), "--page", "2"}, &exitCode, &errors,
+                home));
+    QVERIFY2(exitCode == 0, qPrintable(errors));
+    QFile renewed(copy + relative);
+    QVERIFY(renewed.open(QIODevice::ReadOnly));
+    QCOMPARE(renewed.readAll(), bundled);
+    // --reset-data is for the working copy only.
+    QVERIFY(run({"--reset-data", "--data", mRoot, "--screenshot", mDir.filePath("never")}, &exitCode, &errors, home));
+    QVERIFY(exitCode != 0 && errors.contains("--reset-data"));
 }
 
 QTEST_GUILESS_MAIN(TestDemoCommandLine)
