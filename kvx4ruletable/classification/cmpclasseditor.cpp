@@ -190,8 +190,9 @@ RuleTableModel* CmpClassEditor::registerCmpModel(const QString& supplier)
 std::unique_ptr<RuleTableModel> CmpClassEditor::makeModel(const QString& supplier)
 {
     auto tableModel = std::make_unique<CmpClassTableModel>(this);
-    const bool ok = tableModel->createManager(supplier);
-    KVX4_CHECK(kModule, ok == true);
+    // createManager has reported why the supplier has no rules.
+    if (!tableModel->createManager(supplier))
+        return nullptr;
     tableModel->setUnitsProvider(this);
     mFilter->applyToModel(tableModel.get(), supplier, kStandard, false);
     return tableModel;

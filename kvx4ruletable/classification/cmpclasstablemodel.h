@@ -18,7 +18,8 @@ public:
     ~CmpClassTableModel() override;
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Errors are reported in an error box; false when the supplier has no classification rule set.
+    // Errors are reported in an error box; false when the supplier has no classification rule set (a
+    // broken file is reported once per read of it, naming it).
     bool createManager(const QString& supplier) override;
     bool canMoveRow(int from, int to) override;
 };

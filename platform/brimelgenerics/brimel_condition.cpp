@@ -10,6 +10,7 @@ Condition::Condition(const QString& name, int priority)
 
 Condition::Condition(const Condition& other)
     : mName(other.mName)
+    , mTermIndex(other.mTermIndex)
     , mExtra(other.mExtra)
     , mPriority(other.mPriority)
     , mEditable(other.mEditable)
@@ -33,12 +34,35 @@ Condition::Condition(Condition&& other) noexcept = default;
 Condition& Condition::operator=(Condition&& other) noexcept = default;
 Condition::~Condition() = default;
 
+QString Condition::termKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            const uint folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, name.at(i + 1)));
+            key.append(QChar(QChar::highSurrogate(folded)));
+            key.append(QChar(QChar::lowSurrogate(folded)));
+            ++i;
+        } else {
+            key.append(c.toCaseFolded());
+        }
+    }
+    return key;
+}
+
 int Condition::indexOfTerm(const QString& name) const
 {
+    return mTermIndex.value(termKey(name), -1);
+}
+
+void Condition::rebuildTermIndex()
+{
+    mTermIndex.clear();
+    mTermIndex.reserve(static_cast<int>(mTerms.size()));
     for (size_t i = 0; i < mTerms.size(); ++i)
-        if (mTerms[i]->getName().compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+        mTermIndex.insert(termKey(mTerms[i]->getName()), static_cast<int>(i));
 }
 
 Term* Condition::getTerm(const QString& name) const
@@ -50,9 +74,10 @@ Term* Condition::getTerm(const QString& name) const
 void Condition::addTerm(const Term& term)
 {
     const int index = indexOfTerm(term.getName());
-    if (index < 0)
+    if (index < 0) {
+        mTermIndex.insert(termKey(term.getName()), static_cast<int>(mTerms.size()));
         mTerms.push_back(std::make_unique<Term>(term));
-    else
+    } else
         mTerms[static_cast<size_t>(index)] = std::make_unique<Term>(term);
 }
 
@@ -62,6 +87,7 @@ bool Condition::removeTerm(const QString& name)
     if (index < 0)
         return false;
     mTerms.erase(mTerms.begin() + index);
+    rebuildTermIndex();
     return true;
 }
 

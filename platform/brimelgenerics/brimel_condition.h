@@ -2,6 +2,7 @@
 // Condition: a named, prioritised set of terms that selects the items a rule applies to.
 #include "brimel_term.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,8 @@
 namespace BrimelGenerics {
 
 // A condition owns its terms. Term names are compared ignoring case; a condition holds at most one
-// term per name. Copy construction and assignment copy every term (fully independent copies).
+// term per name. Lookups by name use a hash index (O(1)); removing a term rebuilds it. Rename a held
+// term by removing it and adding the renamed copy (Term::setName on a held term bypasses the index). Copy construction and assignment copy every term (fully independent copies).
 // Term pointers handed out stay owned by the condition and valid until that term is removed or
 // replaced, or the condition is destroyed or assigned to.
 class BRIMELGENERICS_EXPORT Condition
@@ -62,9 +64,13 @@ public:
 
 private:
     int indexOfTerm(const QString& name) const;
+    void rebuildTermIndex();
+    // The name folded code point by code point, as comparing ignoring case folds it.
+    static QString termKey(const QString& name);
 
     QString mName;
     std::vector<std::unique_ptr<Term>> mTerms;
+    QHash<QString, int> mTermIndex; // case-folded name -> position in mTerms
     QJsonObject mExtra;
     int mPriority;
     bool mEditable = true;

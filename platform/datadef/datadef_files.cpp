@@ -2,7 +2,9 @@
 
 #include <gen_services.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -44,6 +46,49 @@ QString positionText(const QByteArray& data, int offset)
         }
     }
     return QStringLiteral("line %1, column %2 (offset %3)").arg(line).arg(column).arg(offset);
+}
+
+bool staysInsideRoot(const QString& realRoot, const QString& path, QString* problem)
+{
+    // The nearest part of the path that exists: links on it resolve, parts below it are plain names.
+    QString probe = QDir::cleanPath(path);
+    for (;;) {
+        const QFileInfo info(probe);
+        if (info.exists())
+            break;
+        if (info.isSymLink()) {
+            *problem = QStringLiteral("%1 is a symbolic link whose target does not exist or that loops (it points to %2)")
+                           .arg(probe, info.symLinkTarget());
+            return false;
+        }
+        const QString parent = info.path();
+        if (parent == probe || parent.isEmpty()) {
+            *problem = QStringLiteral("%1 cannot be resolved").arg(path);
+            return false;
+        }
+        probe = parent;
+    }
+    const QString real = QFileInfo(probe).canonicalFilePath();
+    const QString rootPrefix = realRoot.endsWith(QLatin1Char('/')) ? realRoot : realRoot + QLatin1Char('/');
+    if (real.isEmpty() || realRoot.isEmpty() || (real != realRoot && !real.startsWith(rootPrefix))) {
+        *problem = QStringLiteral("%1 leads out of the data root %2 through a symbolic link (it resolves to %3)")
+                       .arg(probe, realRoot, real.isEmpty() ? QStringLiteral("nothing") : real);
+        return false;
+    }
+    return true;
+}
+
+QString escapedBytes(const QByteArray& bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x20 && value < 0x7f && value != '\\')
+            text.append(QLatin1Char(byte));
+        else
+            text.append(QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0')));
+    }
+    return text;
 }
 
 // The object of a small "format"/"version" file under `key`, with every value a text; false (log line

@@ -7,16 +7,22 @@
 #include <gen_services.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace KVX4DataDef {
 
+using DatadefFiles::escapedBytes;
 using DatadefFiles::lessIgnoringCase;
 using DatadefFiles::logLine;
 using DatadefFiles::readTextMap;
 using DatadefFiles::sortIgnoringCase;
+using DatadefFiles::staysInsideRoot;
 
 namespace {
 
@@ -102,8 +108,14 @@ bool SingleToneManager::isValidSupplierName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    for (const QChar c : name) {
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+        // A lone surrogate has no file name of its own: such names would share one folder.
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
             return false;
     }
     return true;
@@ -134,6 +146,7 @@ int SingleToneManager::setDataRoot(const QString& path)
     mLastTestKind = UnknownRuleType;
     mLastTestDesign.clear();
     mDataRoot.clear();
+    mRealDataRoot.clear();
 
     int status = StatusOk;
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
@@ -141,6 +154,7 @@ int SingleToneManager::setDataRoot(const QString& path)
         status = StatusNoDataRoot;
     } else {
         mDataRoot = QDir(path).absolutePath();
+        mRealDataRoot = QFileInfo(mDataRoot).canonicalFilePath();
         scanSuppliers();
         loadPackageTypes();
         loadColumnNames();
@@ -166,6 +180,26 @@ void SingleToneManager::scanSuppliers()
         }
         addSupplier(name);
     }
+    listUndecodableFolders(folder.path());
+}
+
+// Folder names that do not decode are left out of QDir's listings without a word: log them.
+void SingleToneManager::listUndecodableFolders(const QString& folder)
+{
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR* dir = opendir(encoded.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        struct stat info {};
+        if (stat((encoded + '/' + name).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        logLine(QStringLiteral("%1/%2: folder name is not valid UTF-8; skipped").arg(folder, escapedBytes(name)));
+    }
+    closedir(dir);
 }
 
 void SingleToneManager::loadPackageTypes()
@@ -264,21 +298,92 @@ QString SingleToneManager::getSupplierFilePath(const QString& supplier, int kind
         + QStringLiteral(".json");
 }
 
+// First use of a supplier: removes the temporary files an interrupted save left beside its rule-set
+// files ("<file>.json.XXXXXX", regular files only, in folders inside the data root).
+void SingleToneManager::openSupplier(SupplierData& data)
+{
+    if (data.opened)
+        return;
+    data.opened = true;
+    QString problem;
+    if (!staysInsideRoot(mRealDataRoot, data.definition.folder, &problem))
+        return; // reads and writes there are refused (and logged) one by one
+    removeStaleTemporaries(data.definition.folder,
+                           {QStringLiteral("classification.json"), QStringLiteral("soldering.json")});
+    QStringList dprsFiles;
+    for (int kind = ComponentRules; kind <= LabelRules; ++kind)
+        dprsFiles << Database::dprsType2Name(static_cast<RuleType>(kind)) + QStringLiteral(".json");
+    const QString dprsFolder = data.definition.folder + QStringLiteral("/dprs");
+    if (staysInsideRoot(mRealDataRoot, dprsFolder, &problem))
+        removeStaleTemporaries(dprsFolder, dprsFiles);
+}
+
+void SingleToneManager::removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
+{
+    QStringList escaped;
+    for (const QString& name : fileNames)
+        escaped << QRegularExpression::escape(name);
+    const QRegularExpression temporary(QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(QLatin1Char('|'))));
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !temporary.match(entry.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(entry.filePath()))
+            logLine(QStringLiteral("%1: temporary file of an interrupted save removed").arg(entry.filePath()));
+        else
+            logLine(QStringLiteral("%1: temporary file of an interrupted save cannot be removed").arg(entry.filePath()));
+    }
+}
+
 BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, int kind)
 {
     RuleSetSlot& slot = data.ruleSets[static_cast<size_t>(kind)];
     if (slot.loaded)
         return slot.ruleSet.get();
+    openSupplier(data);
     slot.loaded = true;
     const QString path = getSupplierFilePath(data.definition.name, kind);
-    const QFileInfo info(path);
-    if (!info.exists())
-        return nullptr;
     QString error;
-    slot.ruleSet = BrimelGenerics::RuleSetJson::read(path, &error);
-    if (!slot.ruleSet)
-        logLine(QStringLiteral("%1; the rule set is left out").arg(error));
+    if (!staysInsideRoot(mRealDataRoot, path, &error)) {
+        slot.loadError = QStringLiteral("%1: not read: %2").arg(path, error);
+    } else if (!QFileInfo::exists(path)) {
+        return nullptr;
+    } else {
+        slot.ruleSet = BrimelGenerics::RuleSetJson::read(path, &error);
+        if (!slot.ruleSet) {
+            slot.loadError = error;
+        } else if (kind == ClassificationRules && !slot.ruleSet->getLeadRuleTable(QStringLiteral("STANDARD"))) {
+            const QStringList tables = slot.ruleSet->getAllNames();
+            slot.loadError = QStringLiteral("%1: \"tables\": no \"STANDARD\" table (%2)")
+                                 .arg(path, tables.isEmpty() ? QStringLiteral("there is no table")
+                                                             : QStringLiteral("tables: \"%1\"")
+                                                                   .arg(tables.join(QStringLiteral("\", \""))));
+            slot.ruleSet.reset();
+        }
+    }
+    if (!slot.ruleSet) {
+        slot.failed = true;
+        logLine(QStringLiteral("%1; the rule set is left out").arg(slot.loadError));
+    }
     return slot.ruleSet.get();
+}
+
+QString SingleToneManager::takeLoadError(const QString& supplier, RuleType kind)
+{
+    SupplierData* data = kind >= 0 && kind <= SolderingRules && isValidSupplierName(supplier) ? supplierData(supplier)
+                                                                                                : nullptr;
+    if (!data)
+        return QString();
+    QString error;
+    std::swap(error, data->ruleSets[static_cast<size_t>(kind)].loadError);
+    return error;
+}
+
+bool SingleToneManager::hasLoadError(const QString& supplier, RuleType kind) const
+{
+    const SupplierData* data = kind >= 0 && kind <= SolderingRules ? supplierData(supplier) : nullptr;
+    return data && data->ruleSets[static_cast<size_t>(kind)].failed;
 }
 
 BrimelGenerics::LeadRulesSet* SingleToneManager::getRuleSet(const QString& supplier, RuleType kind)
@@ -319,6 +424,11 @@ int SingleToneManager::writeSlot(SupplierData& supplier, int kind)
         return StatusNoRuleSet;
     const QString path = getSupplierFilePath(supplier.definition.name, kind);
     const QString folder = QFileInfo(path).path();
+    QString problem;
+    if (!staysInsideRoot(mRealDataRoot, path, &problem)) {
+        logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, problem));
+        return StatusWriteFailed;
+    }
     if (!QDir().mkpath(folder)) {
         logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
         return StatusWriteFailed;
@@ -357,8 +467,11 @@ int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::Lea
     SupplierData* data = supplierData(supplier);
     if (!data)
         data = addSupplier(supplier);
+    openSupplier(*data);
     RuleSetSlot& slot = data->ruleSets[static_cast<size_t>(kind)];
     slot.ruleSet = std::move(owned);
+    slot.failed = false;
+    slot.loadError.clear();
     slot.loaded = true;
     slot.pending = true;
     return writeSlot(*data, kind);

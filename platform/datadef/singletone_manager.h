@@ -34,7 +34,16 @@ struct SupplierDefinition
 //   package_types.json, designs/<name>.json
 //
 // Rule sets are read on first request and kept. A file that cannot be read or parsed is logged (file
-// and position) and that rule kind of that supplier is absent (null); the file is left as it is.
+// and position) and that rule kind of that supplier is absent (null); the file is left as it is. So is
+// a classification file without a "STANDARD" table, and a file behind a symbolic link whose target
+// does not exist or that loops.
+//
+// Rule-set files are never read or written through a symbolic link that leads out of the data root
+// (the real path is checked; log line, the kind absent or the store refused). Links that stay inside
+// the root are followed.
+//
+// When a supplier is first read or stored, the temporary files an interrupted atomic save leaves
+// beside its rule-set files (<file>.json.XXXXXX) are removed, with a log line each.
 //
 // Ownership: a rule set handed out by getClassificationRuleSet, getSolderingRuleSet, getDprsRuleSet or
 // getRuleSet stays owned by the service. It is valid until that kind of that supplier is stored again,
@@ -42,7 +51,9 @@ struct SupplierDefinition
 // is given, also when it refuses it.
 //
 // Supplier names are refused (log line, non-zero status or null, nothing read or written) when empty,
-// "." or "..", or when they contain "/", "\" or a control character.
+// "." or "..", or when they contain "/", "\", a control character or a UTF-16 surrogate that is not
+// part of a pair. Folders under suppliers/ whose names are no supplier name, or not valid UTF-8, are
+// not listed (log line).
 //
 // Rule kinds: RuleType 0-6 DPRS, 7 classification, 8 soldering. saveSupplierData takes a SaveKind
 // (6 classification, 7 DPRS, 8 soldering).
@@ -89,6 +100,13 @@ public:
     BrimelGenerics::LeadRulesSet* getSolderingRuleSet(const QString& supplier);
     BrimelGenerics::LeadRulesSet* getDprsRuleSet(RuleType type, const QString& supplier);
     BrimelGenerics::LeadRulesSet* getRuleSet(const QString& supplier, RuleType kind);
+    // Why the last read of the supplier's file of `kind` failed (the logged text, naming the file and
+    // the place), handed out once per read: empty afterwards, and when the file loaded, is absent or
+    // has not been read. For the one error report a caller shows per broken file.
+    QString takeLoadError(const QString& supplier, RuleType kind);
+    // Whether the last read of that file failed (also once takeLoadError has handed out its text);
+    // false when it loaded, is absent, has not been read or has been stored since.
+    bool hasLoadError(const QString& supplier, RuleType kind) const;
 
     // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's rule set of `kind`
     // (RuleType 0-8) and writes it at once, atomically. A valid name that is not a supplier yet becomes
@@ -158,17 +176,23 @@ private:
         std::unique_ptr<BrimelGenerics::LeadRulesSet> ruleSet;
         bool loaded = false;
         bool pending = false;
+        bool failed = false; // the read failed
+        QString loadError;   // why, until handed out by takeLoadError
     };
     struct SupplierData
     {
         SupplierDefinition definition;
         std::array<RuleSetSlot, 9> ruleSets;
+        bool opened = false; // stale temporary files removed
     };
 
     SupplierData* supplierData(const QString& supplier) const;
     SupplierData* addSupplier(const QString& supplier);
     BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
     int writeSlot(SupplierData& supplier, int kind);
+    void openSupplier(SupplierData& data);
+    void removeStaleTemporaries(const QString& folder, const QStringList& fileNames);
+    void listUndecodableFolders(const QString& folder);
     bool checkSupplierName(const QString& supplier, const char* operation) const;
     void scanSuppliers();
     void loadPackageTypes();
@@ -180,6 +204,7 @@ private:
     void startTest();
 
     QString mDataRoot;
+    QString mRealDataRoot; // mDataRoot with every symbolic link resolved
     std::map<QString, std::unique_ptr<SupplierData>> mSuppliers;
     QStringList mSupplierNames; // sorted ignoring case
     QString mActiveSupplier;

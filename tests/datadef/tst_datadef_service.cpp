@@ -110,6 +110,10 @@ void TestDatadefService::refusedSupplierNames_data()
     QTest::newRow("tab") << "a\tb";
     QTest::newRow("newline") << "a\nb";
     QTest::newRow("nul") << QString::fromUtf8("a\0b", 3);
+    // Lone surrogates have no file name of their own: such names would share one folder.
+    QTest::newRow("lone high surrogate") << QString("a") + QChar(0xD800);
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) + "b";
+    QTest::newRow("surrogates reversed") << QString("x") + QChar(0xDE00) + QChar(0xD83D);
 }
 
 void TestDatadefService::refusedSupplierNames()
