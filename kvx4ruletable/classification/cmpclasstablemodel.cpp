@@ -36,19 +36,14 @@ bool CmpClassTableModel::createManager(const QString& supplier)
 {
     return runInErrorHandler(
         [&]() {
-            KVX4DataDef::SingleToneManager* service = KVX4DataDef::SingleToneManager::GetInstance();
-            const BrimelGenerics::LeadRulesSet* ruleSet = service->getClassificationRuleSet(supplier);
-            if (!ruleSet && service->hasLoadError(supplier, KVX4DataDef::ClassificationRules)) {
-                // A broken file is reported once per read of it, naming it, as the error handler reports.
-                const QString error = service->takeLoadError(supplier, KVX4DataDef::ClassificationRules);
-                if (!error.isEmpty())
-                    ErrorMessage(gen__nls_message(Module::ComponentClassificationWidgets, 1553,
-                                                  "The classification rules of supplier \"%1\" could not be "
-                                                  "loaded: %2")
-                                     .arg(supplier, error));
-                QGuiApplication::restoreOverrideCursor();
+            const BrimelGenerics::LeadRulesSet* ruleSet =
+                KVX4DataDef::SingleToneManager::GetInstance()->getClassificationRuleSet(supplier);
+            if (!ruleSet
+                && reportLoadError(supplier, KVX4DataDef::ClassificationRules,
+                                   gen__nls_message(Module::ComponentClassificationWidgets, 1553,
+                                                    "The classification rules of supplier \"%1\" could not be "
+                                                    "loaded: %2")))
                 return false;
-            }
             KVX4_CHECK(Module::ComponentClassificationWidgets, ruleSet != NULL);
             if (!mRuleTableManager)
                 mRuleTableManager = std::make_shared<CmpClassManager>(*ruleSet);

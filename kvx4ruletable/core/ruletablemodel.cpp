@@ -40,6 +40,19 @@ RuleTableModel::RuleTableModel(RuleTableEditor* editor)
 
 RuleTableModel::~RuleTableModel() = default;
 
+bool RuleTableModel::reportLoadError(const QString& supplier, KVX4DataDef::RuleType kind, const QString& message)
+{
+    if (!service()->hasLoadError(supplier, kind))
+        return false;
+    // Handed out once per read: a later model of the same read stays quiet.
+    const QString error = service()->takeLoadError(supplier, kind);
+    if (!error.isEmpty()) {
+        ErrorMessage(message.arg(supplier, error));
+        QGuiApplication::restoreOverrideCursor();
+    }
+    return true;
+}
+
 void RuleTableModel::setCellTextCaching(bool enabled)
 {
     if (enabled == mCacheCellTexts)

@@ -91,6 +91,11 @@ public:
     void notifyCellEdited(const QModelIndex& index);
 
 protected:
+    // When the service read the supplier's file of that kind and found it broken: reports it once per read,
+    // naming the file (`message` with %1 the supplier, %2 the service's error), and gives true; false when
+    // the file was not broken (missing, or read fine).
+    bool reportLoadError(const QString& supplier, KVX4DataDef::RuleType kind, const QString& message);
+
     // Keeps the display text of every cell once computed, until the model announces a change of that
     // row (dataChanged), of the rows or columns, a reset or layout change, or the display units change.
     // Only for models whose cell texts change solely through announced edits of their own manager.

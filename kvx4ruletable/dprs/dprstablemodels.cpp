@@ -1,6 +1,9 @@
 #include "dprstablemodels.h"
 #include "dprstablemanager.h"
 #include "error_reports.h"
+#include "kvx4_modules.h"
+
+#include <gen_services.h>
 
 #include <singletone_manager.h>
 
@@ -43,8 +46,13 @@ bool DprsTableModel::createManager(const QString& supplier)
         [&]() {
             const BrimelGenerics::LeadRulesSet* ruleSet =
                 KVX4DataDef::SingleToneManager::GetInstance()->getDprsRuleSet(ruleType(), supplier);
-            if (!ruleSet)
+            if (!ruleSet) {
+                // A missing file gives no model quietly (the editor says so); a broken one is reported once.
+                reportLoadError(supplier, ruleType(),
+                                gen__nls_message(Module::DprsTableWidgets, 1098,
+                                                 "The DPRS rules of supplier \"%1\" could not be loaded: %2"));
                 return false;
+            }
             mRuleTableManager = DprsTableManager::create(*ruleSet, ruleType());
             return true;
         },

@@ -302,6 +302,9 @@ std::unique_ptr<RuleTableModel> SolderingEditor::makeModel(const QString& suppli
 {
     auto solderingTableModel = std::make_unique<SolderingTableModel>(this);
     const bool ok = solderingTableModel->createManager(supplier);
+    // A broken file was reported by the model, naming it; a missing one fails the check.
+    if (!ok && service()->hasLoadError(supplier, kRuleType))
+        return nullptr;
     KVX4_CHECK(kModule, ok == true);
     solderingTableModel->setUnitsProvider(this);
     solderingTableModel->getRuleTableManager()->setUnitsProvider(this);

@@ -42,8 +42,12 @@ bool SolderingTableModel::createManager(const QString& supplier)
 {
     const BrimelGenerics::LeadRulesSet* ruleSet =
         KVX4DataDef::SingleToneManager::GetInstance()->getSolderingRuleSet(supplier);
-    if (!ruleSet)
+    if (!ruleSet) {
+        reportLoadError(supplier, KVX4DataDef::SolderingRules,
+                        gen__nls_message(kModule, 2230,
+                                         "The soldering rules of supplier \"%1\" could not be loaded: %2"));
         return false;
+    }
     if (mRuleTableManager)
         return true;
     return runInErrorHandler(

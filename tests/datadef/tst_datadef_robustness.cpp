@@ -5,6 +5,8 @@
 
 #include <capture.h>
 #include <cmpclasseditor.h>
+#include <dprseditor.h>
+#include <solderingeditor.h>
 
 #include <brimel_generics.h>
 #include <gen_services.h>
@@ -563,17 +565,29 @@ void TestDatadefRobustness::malformedFiles()
 
 void TestDatadefRobustness::brokenClassificationReportedOncePerLoad_data()
 {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("file"); // below the supplier's folder
     QTest::addColumn<QByteArray>("content"); // "<outside>" and "<dangling>" as in malformedFiles
     QTest::addColumn<QString>("where");
-    QTest::newRow("truncated") << QByteArray("{ \"broken\": \n") << ": JSON parse error at line 2, column 1";
-    QTest::newRow("no STANDARD table") << ruleSetJson("alpha0", "Standard") << ": \"tables\": no \"STANDARD\" table";
-    QTest::newRow("link out of the root") << QByteArray("<outside>") << "out of the data root";
-    QTest::newRow("dangling link") << QByteArray("<dangling>") << "target does not exist or that loops";
+    const QByteArray truncated("{ \"broken\": \n");
+    const QString parseError = ": JSON parse error at line 2, column 1";
+    QTest::newRow("truncated") << "classification" << "classification.json" << truncated << parseError;
+    QTest::newRow("no STANDARD table") << "classification" << "classification.json"
+                                       << ruleSetJson("alpha0", "Standard") << ": \"tables\": no \"STANDARD\" table";
+    QTest::newRow("link out of the root") << "classification" << "classification.json" << QByteArray("<outside>")
+                                          << "out of the data root";
+    QTest::newRow("dangling link") << "classification" << "classification.json" << QByteArray("<dangling>")
+                                   << "target does not exist or that loops";
+    QTest::newRow("soldering, truncated") << "soldering" << "soldering.json" << truncated << parseError;
+    QTest::newRow("dprs, truncated") << "dprs" << "dprs/Holes.json" << truncated << parseError;
 }
 
-// Each broken file brought two boxes saying only that an internal check failed, on every pick.
+// Each broken file brought two boxes saying only that an internal check failed, on every pick, in every
+// editor.
 void TestDatadefRobustness::brokenClassificationReportedOncePerLoad()
 {
+    QFETCH(QString, editor);
+    QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(QString, where);
     const QString root = mDir->filePath("bundled");
@@ -583,7 +597,7 @@ void TestDatadefRobustness::brokenClassificationReportedOncePerLoad()
     QVERIFY(names.size() >= 2);
     const QString bad = names.first();
     const QString good = names.at(1);
-    const QString path = root + "/suppliers/" + bad + "/classification.json";
+    const QString path = root + "/suppliers/" + bad + "/" + file;
     if (content == "<outside>") {
         QVERIFY(moveAway(path, mOutside + "/moved.json"));
         QVERIFY(makeLink(mOutside + "/moved.json", path));
@@ -596,15 +610,21 @@ void TestDatadefRobustness::brokenClassificationReportedOncePerLoad()
 
     TestSupport::Capture capture;
     QCOMPARE(processService()->setDataRoot(root), 0);
-    const auto makeEditor = [] {
+    const auto makeEditor = [&editor] {
         auto host = std::make_unique<Host>();
-        auto editor = std::make_unique<KVX4RuleTable::CmpClassEditor>();
-        editor->setParent(host.get());
-        QObject::connect(host.get(), SIGNAL(saveSupplierRequest(const QString&)), editor.get(),
+        std::unique_ptr<KVX4RuleTable::RuleTableEditor> made;
+        if (editor == "soldering")
+            made = std::make_unique<KVX4RuleTable::SolderingEditor>();
+        else if (editor == "dprs")
+            made = std::make_unique<KVX4RuleTable::DprsEditor>();
+        else
+            made = std::make_unique<KVX4RuleTable::CmpClassEditor>();
+        made->setParent(host.get());
+        QObject::connect(host.get(), SIGNAL(saveSupplierRequest(const QString&)), made.get(),
                          SLOT(saveSupplierRequestSlot(const QString&)));
-        editor->resize(1000, 700);
-        editor->show();
-        return std::make_pair(std::move(host), std::move(editor));
+        made->resize(1000, 700);
+        made->show();
+        return std::make_pair(std::move(host), std::move(made));
     };
     auto shown = makeEditor();
     QVERIFY(QTest::qWaitForWindowExposed(shown.second.get()));
