@@ -34,58 +34,11 @@ QJsonObject readJson(const QString& path)
     return document.object();
 }
 
-QString lengthText(double inches)
-{
-    QString text = QString::number(inches * 1000.0, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
-QString opSymbol(const QString& op)
-{
-    static const QHash<QString, QString> symbols = {
-        {"LT", "<"}, {"GT", ">"}, {"LE", "<="}, {"GE", ">="}, {"NE", "!="},
-        {"OO", "()"}, {"CO", "[)"}, {"OC", "(]"}, {"CC", "[]"}};
-    return symbols.value(op);
-}
-
 // The text a cell shows for a term: lengths in mil, ranges with interval brackets.
 QString termText(const QJsonObject& term)
 {
-    const int type = term.value(QLatin1String("type")).toInt();
-    const QString op = term.value(QLatin1String("op")).toString();
-    QString value = term.value(QLatin1String("value")).toString();
-    if (type == 1)
-        return value.replace(QLatin1Char('|'), QLatin1Char(';'));
-    if (type != 2 && type != 3)
-        return value;
-    QStringList numbers;
-    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString trimmed = part.trimmed();
-        if (trimmed == QLatin1String("MININT") || trimmed == QLatin1String("MAXINT"))
-            numbers << trimmed;
-        else if (type == 3)
-            numbers << lengthText(trimmed.toDouble());
-        else
-            numbers << QString::number(trimmed.toDouble(), 'g', 6);
-    }
-    const QString unit = type == 3 ? QStringLiteral(" mil") : QStringLiteral(" ");
-    const QString symbol = opSymbol(op);
-    if (symbol.size() == 2 && numbers.size() == 2 && symbol != QLatin1String("<=") && symbol != QLatin1String(">=")
-        && symbol != QLatin1String("!=")) {
-        if (numbers.at(0) == QLatin1String("MININT"))
-            return QStringLiteral("%1 %2 ").arg(symbol.at(1) == QLatin1Char(']') ? "<=" : "<", numbers.at(1)) + unit;
-        if (numbers.at(1) == QLatin1String("MAXINT"))
-            return QStringLiteral("%1 %2 ").arg(symbol.at(0) == QLatin1Char('[') ? ">=" : ">", numbers.at(0)) + unit;
-        return QStringLiteral("%1%2, %3%4 ").arg(symbol.at(0)).arg(numbers.at(0), numbers.at(1)).arg(symbol.at(1))
-            + unit;
-    }
-    if (!symbol.isEmpty() && !numbers.isEmpty())
-        return symbol + QLatin1Char(' ') + numbers.join(QStringLiteral("; ")) + unit;
-    return numbers.join(QStringLiteral("; ")) + unit;
+    return termDisplayText(term.value(QLatin1String("type")).toInt(), term.value(QLatin1String("op")).toString(),
+                           term.value(QLatin1String("value")).toString());
 }
 
 } // namespace

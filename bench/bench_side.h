@@ -1,5 +1,6 @@
 #pragma once
-// One side of the comparison: a table of a supplier's classification rows that the operations drive.
+// One side of the comparison: a table of a supplier's rows that the operations drive (classification rows
+// unless a subclass says otherwise).
 #include "bench_support.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ public:
     virtual QString cellText(int row, int column) const = 0;
     // Columns of cellText.
     virtual int columnCount() const { return classificationColumns().size(); }
+    // The name of a column of cellText, for the reports.
+    virtual QString columnName(int column) const { return classificationColumns().value(column); }
 };
 
 } // namespace KVX4Bench

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QWidget>
 
@@ -36,7 +37,58 @@ bool copyTree(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
+QString lengthText(double inches)
+{
+    QString text = QString::number(inches * 1000.0, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString opSymbol(const QString& op)
+{
+    static const QHash<QString, QString> symbols = {
+        {"LT", "<"}, {"GT", ">"}, {"LE", "<="}, {"GE", ">="}, {"NE", "!="},
+        {"OO", "()"}, {"CO", "[)"}, {"OC", "(]"}, {"CC", "[]"}};
+    return symbols.value(op);
+}
+
 } // namespace
+
+QString termDisplayText(int type, const QString& op, const QString& storedValue)
+{
+    QString value = storedValue;
+    if (type == 1)
+        return value.replace(QLatin1Char('|'), QLatin1Char(';'));
+    if (type != 2 && type != 3)
+        return value;
+    QStringList numbers;
+    for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed == QLatin1String("MININT") || trimmed == QLatin1String("MAXINT"))
+            numbers << trimmed;
+        else if (type == 3)
+            numbers << lengthText(trimmed.toDouble());
+        else
+            numbers << QString::number(trimmed.toDouble(), 'g', 6);
+    }
+    const QString unit = type == 3 ? QStringLiteral(" mil") : QStringLiteral(" ");
+    const QString symbol = opSymbol(op);
+    if (symbol.size() == 2 && numbers.size() == 2 && symbol != QLatin1String("<=") && symbol != QLatin1String(">=")
+        && symbol != QLatin1String("!=")) {
+        if (numbers.at(0) == QLatin1String("MININT"))
+            return QStringLiteral("%1 %2 ").arg(symbol.at(1) == QLatin1Char(']') ? "<=" : "<", numbers.at(1)) + unit;
+        if (numbers.at(1) == QLatin1String("MAXINT"))
+            return QStringLiteral("%1 %2 ").arg(symbol.at(0) == QLatin1Char('[') ? ">=" : ">", numbers.at(0)) + unit;
+        return QStringLiteral("%1%2, %3%4 ").arg(symbol.at(0)).arg(numbers.at(0), numbers.at(1)).arg(symbol.at(1))
+            + unit;
+    }
+    if (!symbol.isEmpty() && !numbers.isEmpty())
+        return symbol + QLatin1Char(' ') + numbers.join(QStringLiteral("; ")) + unit;
+    return numbers.join(QStringLiteral("; ")) + unit;
+}
 
 QStringList classificationColumns()
 {
@@ -63,9 +115,22 @@ QString DataSet::solderingFile() const
     return root + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/soldering.json");
 }
 
+QString DataSet::dprsFile(const QString& typeName) const
+{
+    return root + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/dprs/") + typeName + QStringLiteral(".json");
+}
+
+QStringList dprsTypeNames()
+{
+    return {QStringLiteral("Component"), QStringLiteral("Fiducial"), QStringLiteral("Restrictions"),
+            QStringLiteral("Testpoint"), QStringLiteral("Holes"),    QStringLiteral("Ignore"),
+            QStringLiteral("Label")};
+}
+
 namespace {
 
-bool generate(const QString& root, int rows, int classificationRows, int solderingRows, DataSet& dataSet)
+bool generate(const QString& root, int rows, int classificationRows, int solderingRows, int dprsRows,
+              DataSet& dataSet)
 {
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/kvx4-gen-supplier");
     if (!QFileInfo(generator).isExecutable()) {
@@ -79,7 +144,7 @@ bool generate(const QString& root, int rows, int classificationRows, int solderi
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(generator, {QStringLiteral("--root"), root, QStringLiteral("--name"), dataSet.supplier,
                               QStringLiteral("--classification"), QString::number(classificationRows),
-                              QStringLiteral("--soldering"), QString::number(solderingRows), QStringLiteral("--dprs"), QStringLiteral("4"),
+                              QStringLiteral("--soldering"), QString::number(solderingRows), QStringLiteral("--dprs"), QString::number(dprsRows),
                               QStringLiteral("--seed"), QStringLiteral("3")});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "kvx4-bench: %s failed: %s\n", qPrintable(generator),
@@ -100,12 +165,25 @@ bool generate(const QString& root, int rows, int classificationRows, int solderi
 
 bool generateDataSet(const QString& root, int rows, DataSet& dataSet)
 {
-    return generate(root, rows, rows, 12, dataSet);
+    return generate(root, rows, rows, 12, 4, dataSet);
 }
 
 bool generateSolderingDataSet(const QString& root, int rows, DataSet& dataSet)
 {
-    return generate(root, rows, 12, rows, dataSet);
+    return generate(root, rows, 12, rows, 4, dataSet);
+}
+
+bool generateDprsDataSet(const QString& root, int rows, DataSet& dataSet)
+{
+    if (!generate(root, rows, 200, 12, rows, dataSet))
+        return false;
+    const QString bundled = QStringLiteral(KVX4_BENCH_SOURCE_DATA);
+    if (!copyTree(bundled + QStringLiteral("/designs"), root + QStringLiteral("/designs"))) {
+        std::fprintf(stderr, "kvx4-bench: cannot copy the designs of %s into %s\n", qPrintable(bundled),
+                     qPrintable(root));
+        return false;
+    }
+    return true;
 }
 
 Stats statsOf(QVector<double> values)

@@ -23,12 +23,24 @@ struct DataSet
     QString classificationFile() const;
     QString solderingFile() const;
     QString packageTypesFile() const;
+    // The supplier's DPRS table of a rule type ("Component", ..., see dprsTypeNames()).
+    QString dprsFile(const QString& typeName) const;
 };
+
+// The DPRS rule types in tab order, as the files under dprs/ are named.
+QStringList dprsTypeNames();
 
 // Runs kvx4-gen-supplier (next to this program) into root; false with a message on stderr on failure.
 bool generateDataSet(const QString& root, int rows, DataSet& dataSet);
 // The same with `rows` soldering rows (and a small classification table).
 bool generateSolderingDataSet(const QString& root, int rows, DataSet& dataSet);
+// The same with `rows` rows in each of the seven DPRS tables (and 200 classification rows, whose package
+// types the rows name), and the bundled designs beside them for the DPRS Test.
+bool generateDprsDataSet(const QString& root, int rows, DataSet& dataSet);
+
+// The text a cell shows for a term or rule value of the rule-set file (imperial units): lists with ";",
+// lengths in mil, operators and intervals as symbols.
+QString termDisplayText(int type, const QString& op, const QString& value);
 
 // Median and minimum of a series of times.
 struct Stats

@@ -1,4 +1,4 @@
-// kvx4-bench: the classification and soldering editors against plain Qt tables on generated suppliers.
+// kvx4-bench: the classification, soldering and DPRS editors against plain Qt tables on generated suppliers.
 //
 //   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]] [--side ours|baseline]
 //
@@ -7,6 +7,7 @@
 // measured in a fresh child process per side (resident memory added by opening the supplier).
 #include "baseline_side.h"
 #include "bench_support.h"
+#include "dprs_sides.h"
 #include "our_side.h"
 #include "soldering_sides.h"
 
@@ -55,6 +56,16 @@ const QStringList kSolderingOperations = {
     QStringLiteral("soldering add and delete"), QStringLiteral("soldering save"),
     QStringLiteral("soldering memory")};
 
+// The DPRS editor's operations, on a supplier of N rows in each of its seven tables; "dprs test" is timed on
+// our side only.
+const QStringList kDprsOperations = {
+    QStringLiteral("dprs open"),          QStringLiteral("dprs load"),
+    QStringLiteral("dprs tab switch"),    QStringLiteral("dprs edited tab switch"),
+    QStringLiteral("dprs sort Package Type"), QStringLiteral("dprs sort Height"),
+    QStringLiteral("dprs filter MountType"), QStringLiteral("dprs edit"),
+    QStringLiteral("dprs save"),          QStringLiteral("dprs test"),
+    QStringLiteral("dprs memory")};
+
 // Short names accepted by --ops.
 QString operationKey(const QString& op)
 {
@@ -69,6 +80,10 @@ std::unique_ptr<BenchSide> makeSide(const QString& name)
         return makeOurSolderingSide();
     if (name == QLatin1String("soldering-baseline"))
         return makeBaselineSolderingSide();
+    if (name == QLatin1String("dprs-ours"))
+        return makeOurDprsSide();
+    if (name == QLatin1String("dprs-baseline"))
+        return makeBaselineDprsSide();
     if (name == QLatin1String("ours"))
         return makeOurSide();
     return std::make_unique<BaselineSide>();
@@ -164,6 +179,44 @@ Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, con
     return Stats();
 }
 
+Stats measureDprsOperation(DprsBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+{
+    if (!side.isOpen())
+        side.open(dataSet);
+    const QString what = op.mid(QStringLiteral("dprs ").size());
+    if (what == QLatin1String("open"))
+        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
+    if (what == QLatin1String("load"))
+        return measure(repeat, nullptr, [&](int) { side.load(); });
+    if (what == QLatin1String("tab switch"))
+        return measure(repeat, nullptr, [&](int) { side.switchTab(); });
+    if (what == QLatin1String("edited tab switch"))
+        return measure(repeat, [&](int) { side.editOne(); }, [&](int) { side.switchTab(); });
+    if (what.startsWith(QLatin1String("sort "))) {
+        const QString column = what.mid(5);
+        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
+                              [&](int) {
+                                  side.sort(column, Qt::AscendingOrder);
+                                  side.sort(column, Qt::DescendingOrder);
+                              });
+        side.sort(column, -1);
+        return stats;
+    }
+    if (what == QLatin1String("filter MountType")) {
+        return measure(repeat, nullptr, [&](int) {
+            side.filter(QStringLiteral("MountType"), QStringLiteral("SMD"));
+            side.filter(QStringLiteral("MountType"), QString());
+        });
+    }
+    if (what == QLatin1String("edit"))
+        return measure(repeat, nullptr, [&](int) { side.edit(); });
+    if (what == QLatin1String("save"))
+        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
+    if (what == QLatin1String("test"))
+        return measure(repeat, nullptr, [&](int) { side.test(); });
+    return Stats();
+}
+
 // In a child process: the resident memory that opening the supplier adds, after a warm-up on a small one.
 int memoryProbe(const QString& sideName, const QString& root, const QString& warmRoot)
 {
@@ -193,8 +246,12 @@ int memoryProbe(const QString& sideName, const QString& root, const QString& war
     return 0;
 }
 
-Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QString& warmRoot, int repeat)
+// KiB per row, rows being `rowsPerSet` (the data set's rows unless given).
+Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QString& warmRoot, int repeat,
+                    int rowsPerSet = 0)
 {
+    if (rowsPerSet <= 0)
+        rowsPerSet = dataSet.rows;
     QVector<double> values;
     for (int i = 0; i < repeat; ++i) {
         QProcess child;
@@ -210,7 +267,7 @@ Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QStri
         for (const QByteArray& line : lines) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() >= 2 && parts.at(0) == "memory-kib")
-                values << parts.at(1).toDouble() / dataSet.rows;
+                values << parts.at(1).toDouble() / rowsPerSet;
         }
     }
     return statsOf(values);
@@ -223,7 +280,7 @@ void compareTexts(BenchSide& ours, BenchSide& baseline, const DataSet& dataSet)
         ours.open(dataSet);
     if (!baseline.isOpen())
         baseline.open(dataSet);
-    const int columns = classificationColumns().size();
+    const int columns = ours.columnCount();
     const int step = qMax(1, dataSet.rows / 200);
     int cells = 0;
     int differ = 0;
@@ -238,7 +295,7 @@ void compareTexts(BenchSide& ours, BenchSide& baseline, const DataSet& dataSet)
                 if (example.isEmpty())
                     example = QStringLiteral("row %1 \"%2\": ours \"%3\", baseline \"%4\"")
                                   .arg(row)
-                                  .arg(classificationColumns().at(column), a, b);
+                                  .arg(ours.columnName(column), a, b);
             }
         }
     }
@@ -372,7 +429,9 @@ int main(int argc, char* argv[])
         "filter, edit, save, memory; and the soldering editor against three plain Qt tables on tabs:\n"
         "soldering-open, soldering-level-switch, soldering-rows, soldering-sort-toe, soldering-sort-leadtype,\n"
         "soldering-filter-leadtype, soldering-edit, soldering-drag, soldering-add-and-delete, soldering-save,\n"
-        "soldering-memory.");
+        "soldering-memory; and the DPRS editor against seven plain Qt tables on tabs: dprs-open, dprs-load,\n"
+        "dprs-tab-switch, dprs-edited-tab-switch, dprs-sort-package-type, dprs-sort-height,\n"
+        "dprs-filter-mounttype, dprs-edit, dprs-save, dprs-test (ours only), dprs-memory.");
     parser.addHelpOption();
     parser.addOption({"rows", "Sizes in classification rows (default 1000,10000,50000).", "N[,N...]"});
     parser.addOption({"repeat", "Timed runs per operation after one warm-up (default 5).", "K"});
@@ -418,6 +477,7 @@ int main(int argc, char* argv[])
     }
     QStringList operations = kOperations;
     QStringList solderingOperations = kSolderingOperations;
+    QStringList dprsOperations = kDprsOperations;
     if (parser.isSet("ops")) {
         const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
         operations.clear();
@@ -430,9 +490,13 @@ int main(int argc, char* argv[])
             if (wanted.contains(operationKey(op)))
                 solderingOperations << op;
         }
-        if (operations.isEmpty() && solderingOperations.isEmpty()) {
-            std::fprintf(stderr, "kvx4-bench: --ops names none of open, load, rows, sort-package-type, sort-length,"
-                                 " filter, edit, save, memory\n");
+        dprsOperations.clear();
+        for (const QString& op : kDprsOperations) {
+            if (wanted.contains(operationKey(op)))
+                dprsOperations << op;
+        }
+        if (operations.isEmpty() && solderingOperations.isEmpty() && dprsOperations.isEmpty()) {
+            std::fprintf(stderr, "kvx4-bench: --ops names none of the operations (see --help)\n");
             return 64;
         }
     }
@@ -536,6 +600,50 @@ int main(int argc, char* argv[])
             ourSoldering->close();
         if (baselineSoldering)
             baselineSoldering->close();
+    }
+    std::unique_ptr<DprsBenchSide> ourDprs =
+        onlySide == QLatin1String("baseline") || dprsOperations.isEmpty() ? nullptr : makeOurDprsSide();
+    std::unique_ptr<DprsBenchSide> baselineDprs =
+        onlySide == QLatin1String("ours") || dprsOperations.isEmpty() ? nullptr : makeBaselineDprsSide();
+    for (int rows : sizes) {
+        if (dprsOperations.isEmpty())
+            break;
+        DataSet dataSet;
+        if (!generateDprsDataSet(scratch.path() + QStringLiteral("/dprs%1").arg(rows), rows, dataSet))
+            return 2;
+        if (ourDprs && baselineDprs)
+            compareTexts(*ourDprs, *baselineDprs, dataSet);
+        for (const QString& op : qAsConst(dprsOperations)) {
+            Result result;
+            result.op = op;
+            result.rows = rows;
+            if (op.endsWith(QLatin1String("memory"))) {
+                if (ourDprs)
+                    ourDprs->close();
+                if (baselineDprs)
+                    baselineDprs->close();
+                const int probes = qMin(repeat, 3);
+                // Per row of a table: the supplier has seven tables of `rows` rows.
+                if (ourDprs)
+                    result.ours = measureMemory(QStringLiteral("dprs-ours"), dataSet, warm.root, probes, 7 * rows);
+                if (baselineDprs)
+                    result.baseline =
+                        measureMemory(QStringLiteral("dprs-baseline"), dataSet, warm.root, probes, 7 * rows);
+                result.unit = QStringLiteral("KiB/row");
+            } else {
+                if (ourDprs)
+                    result.ours = measureDprsOperation(*ourDprs, op, dataSet, repeat);
+                // The baseline has no Test.
+                if (baselineDprs && op != QLatin1String("dprs test"))
+                    result.baseline = measureDprsOperation(*baselineDprs, op, dataSet, repeat);
+            }
+            printResult(result);
+            results << result;
+        }
+        if (ourDprs)
+            ourDprs->close();
+        if (baselineDprs)
+            baselineDprs->close();
     }
     printTargets(results);
     if (parser.isSet("json") && !writeJson(parser.value("json"), results))

@@ -1,0 +1,590 @@
+#include "dprs_sides.h"
+
+#include <dprseditor.h>
+#include <kvx4_datadef.h>
+#include <ruletablemanager.h>
+#include <ruletablemodel.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QVector>
+
+#include <cstdio>
+
+namespace KVX4Bench {
+
+namespace {
+
+using namespace KVX4RuleTable;
+
+constexpr int kTypes = 7;
+constexpr int kComponents = 0;
+constexpr int kRestrictions = 2;
+
+// The columns of each rule type in the order the editor shows them, the rule columns first.
+struct TypeColumns
+{
+    QStringList columns;
+    int ruleColumns;
+};
+
+const QVector<TypeColumns>& typeColumns()
+{
+    static const QStringList componentTerms{"Package Type", "Refdes", "MountType", "Height", "Pitch", "#Leads",
+                                            "EDA Name"};
+    static const QVector<TypeColumns> types{
+        {QStringList{"Component Ignore", "Component Ignore Spacing", "Shadowed", "Shield", "Fiducial#",
+                     "Fiducial Distance", "Center Fiducial Required"}
+             + componentTerms,
+         7},
+        {{"Fiducial", "Package Type", "Refdes", "Padstack", "EDA Name"}, 1},
+        {QStringList{"No Trace Under", "No Text Under", "No Copper Under", "No TP Under", "No Uncapped Via Under",
+                     "No Hole Under", "No Component on Other Side"}
+             + componentTerms,
+         7},
+        {{"Test Point", "Package Type", "Refdes", "Padstack", "EDA Name"}, 1},
+        {{"Tooling", "Mounting", "Refdes", "Padstack", "Drill", "Symbol", "EDA Name"}, 2},
+        {{"Ignore", "Layer type", "Feature type", "Symbol", "Units", "Package Type", "Refdes", "EDA Name"}, 1},
+        {{"Label", "Refdes", "EDA Name", "Property"}, 1},
+    };
+    return types;
+}
+
+// The rule type and column name of a column of cellText (the seven tables' columns one after the other).
+bool columnAt(int column, int& type, QString& name)
+{
+    for (type = 0; type < kTypes; ++type) {
+        const QStringList& columns = typeColumns().at(type).columns;
+        if (column < columns.size()) {
+            name = columns.at(column);
+            return true;
+        }
+        column -= columns.size();
+    }
+    return false;
+}
+
+// The values the edits alternate between: "Height" in inches (with "<="), "Shield".
+QString heightValue(bool odd)
+{
+    return odd ? QStringLiteral("0.12") : QStringLiteral("0.1");
+}
+
+QString shieldValue(bool odd)
+{
+    return odd ? QStringLiteral("No") : QStringLiteral("Yes");
+}
+
+// ---- ours
+
+class OurDprsSide : public DprsBenchSide
+{
+public:
+    ~OurDprsSide() override { close(); }
+
+    QString name() const override { return QStringLiteral("ours"); }
+
+    void open(const DataSet& dataSet) override
+    {
+        close();
+        mDataSet = dataSet;
+        if (service()->setDataRoot(dataSet.root) != 0)
+            std::fprintf(stderr, "kvx4-bench: the service cannot open %s\n", qPrintable(dataSet.root));
+        // Test runs for the supplier active in the host.
+        service()->setActiveSupplierName(dataSet.supplier);
+        mEditor = new DprsEditor(nullptr, Qt::WindowFlags());
+        mEditor->resize(1280, 800);
+        mEditor->show();
+        paintNow(view()->viewport());
+    }
+
+    void close() override
+    {
+        if (!mEditor)
+            return;
+        delete mEditor;
+        mEditor = nullptr;
+        mColumns.clear();
+        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
+            service()->setDataRoot(mEmptyRoot.path());
+    }
+
+    bool isOpen() const override { return mEditor != nullptr; }
+
+    void load() override
+    {
+        mEditor->updateTable(view(), mEditor->getCurrentType(), mDataSet.supplier, false);
+        paintNow(view()->viewport());
+    }
+
+    void rows() override
+    {
+        view()->forceResizeRowsToContents();
+        paintNow(view()->viewport());
+    }
+
+    void switchTab() override
+    {
+        for (int index : {kRestrictions, kComponents}) {
+            mEditor->tabWidget()->setCurrentIndex(index);
+            paintNow(view()->viewport());
+        }
+    }
+
+    void sort(const QString& column, int order) override
+    {
+        mEditor->sort(componentColumn(column), order < 0 ? 2 : order);
+        paintNow(view()->viewport());
+    }
+
+    void filter(const QString& column, const QString& text) override
+    {
+        if (text.isEmpty())
+            view()->filterCleared(componentColumn(column));
+        else
+            view()->filterChanged(componentColumn(column), QStringList{text});
+        paintNow(view()->viewport());
+    }
+
+    void edit() override
+    {
+        RuleTableSortFilterProxyModel* proxy = mEditor->getCurrentModel();
+        const int row = proxy->rowCount() / 2;
+        const bool odd = (mEdits++) % 2;
+        proxy->setTermDataAt(proxy->index(row, componentColumn(QStringLiteral("Height"))), heightValue(odd),
+                             BrimelGenerics::LE, Qt::EditRole);
+        proxy->setStringDataAt(proxy->index(row, componentColumn(QStringLiteral("Shield"))), shieldValue(odd),
+                               Qt::EditRole);
+        paintNow(view()->viewport());
+    }
+
+    void editOne() override
+    {
+        RuleTableSortFilterProxyModel* proxy = mEditor->getCurrentModel();
+        const bool odd = (mEdits++) % 2;
+        proxy->setTermDataAt(proxy->index(proxy->rowCount() / 2, componentColumn(QStringLiteral("Height"))),
+                             heightValue(odd), BrimelGenerics::LE, Qt::EditRole);
+        paintNow(view()->viewport());
+    }
+
+    void save() override
+    {
+        mEditor->applyEditorData();
+        paintNow(view()->viewport());
+    }
+
+    void test() override
+    {
+        if (QPushButton* button = mEditor->findChild<QPushButton*>(QStringLiteral("testButton")))
+            button->click();
+        paintNow(view()->viewport());
+    }
+
+    int shownRows() const override
+    {
+        RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getCurrentModel() : nullptr;
+        return proxy ? proxy->rowCount() : 0;
+    }
+
+    QString cellText(int row, int column) const override
+    {
+        if (!mEditor)
+            return QString();
+        if (mColumns.isEmpty()) {
+            // (model, its column) of every column of cellText, once.
+            for (int global = 0; global < columnCount(); ++global) {
+                int type = 0;
+                QString name;
+                columnAt(global, type, name);
+                RuleTableModel* model = mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::RuleType(type));
+                const int index = model && model->getRuleTableManager() ? model->getRuleTableManager()->getColumnIndex(name)
+                                                                         : -1;
+                if (index < 0)
+                    std::fprintf(stderr, "kvx4-bench: the editor's %s table has no column \"%s\"\n",
+                                 qPrintable(dprsTypeNames().at(type)), qPrintable(name));
+                mColumns.append(qMakePair(model, index));
+            }
+        }
+        const QPair<RuleTableModel*, int> at = mColumns.value(column);
+        return at.first && at.second >= 0 ? at.first->data(at.first->index(row, at.second), Qt::DisplayRole).toString()
+                                          : QString();
+    }
+
+private:
+    static KVX4DataDef::SingleToneManager* service() { return KVX4DataDef::SingleToneManager::GetInstance(); }
+    RuleTableView* view() const { return mEditor->getCurrentView(); }
+
+    int componentColumn(const QString& name) const
+    {
+        std::shared_ptr<RuleTableManager> manager =
+            mEditor->getTableManager(mDataSet.supplier, KVX4DataDef::ComponentRules);
+        return manager ? manager->getColumnIndex(name) : -1;
+    }
+
+    DataSet mDataSet;
+    DprsEditor* mEditor = nullptr;
+    QTemporaryDir mEmptyRoot;
+    int mEdits = 0;
+    mutable QVector<QPair<RuleTableModel*, int>> mColumns;
+};
+
+// ---- baseline
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
+        return QJsonObject();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        std::fprintf(stderr, "kvx4-bench: %s at offset %d: %s\n", qPrintable(path), error.offset,
+                     qPrintable(error.errorString()));
+    return document.object();
+}
+
+QString valueText(const QJsonObject& termOrRule)
+{
+    return termDisplayText(termOrRule.value(QLatin1String("type")).toInt(),
+                           termOrRule.value(QLatin1String("op")).toString(),
+                           termOrRule.value(QLatin1String("value")).toString());
+}
+
+// One rule type: its file's document, the model of its display texts, proxy and view, and the edits not
+// written yet.
+struct BaselineTable
+{
+    QStringList columns;
+    int ruleColumns = 0;
+    QJsonObject document;
+    // The row of a condition is its place in the file's "conditions".
+    QStringList conditionNames;
+    // (condition, term or rule name) -> the edited term, or the rule's new value text.
+    QHash<QPair<QString, QString>, QJsonObject> pendingTerms;
+    QHash<QPair<QString, QString>, QString> pendingRules;
+    QStandardItemModel* model = nullptr;
+    QSortFilterProxyModel* proxy = nullptr;
+    QTableView* view = nullptr;
+};
+
+class BaselineDprsSide : public DprsBenchSide
+{
+public:
+    ~BaselineDprsSide() override { close(); }
+
+    QString name() const override { return QStringLiteral("baseline"); }
+
+    void open(const DataSet& dataSet) override
+    {
+        close();
+        mDataSet = dataSet;
+        mWindow = new QWidget;
+        auto* layout = new QVBoxLayout(mWindow);
+        mTabs = new QTabWidget(mWindow);
+        layout->addWidget(mTabs);
+        const QStringList typeNames = dprsTypeNames();
+        for (int type = 0; type < kTypes; ++type) {
+            BaselineTable& table = mTables[type];
+            table.columns = typeColumns().at(type).columns;
+            table.ruleColumns = typeColumns().at(type).ruleColumns;
+            table.document = readJson(dataSet.dprsFile(typeNames.at(type)));
+            const QJsonArray conditions = table.document.value(QLatin1String("conditions")).toArray();
+            table.model = new QStandardItemModel(conditions.size(), table.columns.size(), mWindow);
+            table.model->setHorizontalHeaderLabels(table.columns);
+            QHash<QString, int> rowOf;
+            rowOf.reserve(conditions.size());
+            table.conditionNames.reserve(conditions.size());
+            int row = 0;
+            for (const QJsonValue& value : conditions) {
+                const QJsonObject condition = value.toObject();
+                const QString name = condition.value(QLatin1String("name")).toString();
+                table.conditionNames << name;
+                rowOf.insert(name, row);
+                for (const QJsonValue& termValue : condition.value(QLatin1String("terms")).toArray()) {
+                    const QJsonObject term = termValue.toObject();
+                    const int column = table.columns.indexOf(term.value(QLatin1String("name")).toString());
+                    if (column >= table.ruleColumns)
+                        table.model->setItem(row, column, new QStandardItem(valueText(term)));
+                }
+                ++row;
+            }
+            const QJsonArray rules = table.document.value(QLatin1String("tables"))
+                                         .toObject()
+                                         .value(QLatin1String("STANDARD"))
+                                         .toArray();
+            for (const QJsonValue& value : rules) {
+                const QJsonObject rule = value.toObject();
+                const int ruleRow = rowOf.value(rule.value(QLatin1String("condition")).toString(), -1);
+                const int column = table.columns.indexOf(rule.value(QLatin1String("name")).toString());
+                if (ruleRow >= 0 && column >= 0 && column < table.ruleColumns && !table.model->item(ruleRow, column))
+                    table.model->setItem(ruleRow, column, new QStandardItem(valueText(rule)));
+            }
+            table.proxy = new QSortFilterProxyModel(table.model);
+            table.proxy->setSourceModel(table.model);
+            table.view = new QTableView;
+            setUpView(table.view);
+            table.view->setModel(table.proxy);
+            mTabs->addTab(table.view, typeNames.at(type));
+        }
+        mWindow->resize(1280, 800);
+        mWindow->show();
+        fitColumns(current());
+        paintNow(current()->viewport());
+    }
+
+    void close() override
+    {
+        delete mWindow; // the models, proxies and views with it
+        mWindow = nullptr;
+        mTabs = nullptr;
+        for (BaselineTable& table : mTables)
+            table = BaselineTable();
+    }
+
+    bool isOpen() const override { return mWindow != nullptr; }
+
+    void load() override
+    {
+        BaselineTable& table = mTables[mTabs->currentIndex()];
+        table.view->setUpdatesEnabled(false);
+        table.view->setModel(nullptr);
+        table.view->setModel(table.proxy);
+        table.view->setUpdatesEnabled(true);
+        fitColumns(table.view);
+        paintNow(table.view->viewport());
+    }
+
+    void rows() override
+    {
+        current()->resizeRowsToContents();
+        paintNow(current()->viewport());
+    }
+
+    void switchTab() override
+    {
+        for (int index : {kRestrictions, kComponents}) {
+            // The table left is written when it holds edits.
+            store(mTabs->currentIndex());
+            mTabs->setCurrentIndex(index);
+            fitColumns(current());
+            paintNow(current()->viewport());
+        }
+    }
+
+    void sort(const QString& column, int order) override
+    {
+        QSortFilterProxyModel* proxy = mTables[mTabs->currentIndex()].proxy;
+        proxy->setDynamicSortFilter(true);
+        if (order < 0)
+            proxy->sort(-1);
+        else
+            proxy->sort(columnOf(column), static_cast<Qt::SortOrder>(order));
+        paintNow(current()->viewport());
+    }
+
+    void filter(const QString& column, const QString& text) override
+    {
+        QSortFilterProxyModel* proxy = mTables[mTabs->currentIndex()].proxy;
+        proxy->setFilterKeyColumn(columnOf(column));
+        proxy->setFilterRegularExpression(
+            text.isEmpty() ? QRegularExpression()
+                           : QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$')));
+        paintNow(current()->viewport());
+    }
+
+    void edit() override
+    {
+        const bool odd = (mEdits++) % 2;
+        setHeight(odd);
+        BaselineTable& table = mTables[mTabs->currentIndex()];
+        const QModelIndex shield = table.proxy->index(table.proxy->rowCount() / 2, columnOf(QStringLiteral("Shield")));
+        table.proxy->setData(shield, shieldValue(odd), Qt::EditRole);
+        table.pendingRules.insert(
+            qMakePair(table.conditionNames.value(table.proxy->mapToSource(shield).row()), QStringLiteral("Shield")),
+            shieldValue(odd));
+        paintNow(current()->viewport());
+    }
+
+    void editOne() override
+    {
+        setHeight((mEdits++) % 2);
+        paintNow(current()->viewport());
+    }
+
+    void save() override
+    {
+        for (int type = 0; type < kTypes; ++type)
+            store(type);
+        paintNow(current()->viewport());
+    }
+
+    void test() override {}
+
+    int shownRows() const override { return mWindow ? mTables[mTabs->currentIndex()].proxy->rowCount() : 0; }
+
+    QString cellText(int row, int column) const override
+    {
+        int type = 0;
+        QString name;
+        if (!mWindow || !columnAt(column, type, name))
+            return QString();
+        const BaselineTable& table = mTables[type];
+        return table.model->data(table.model->index(row, table.columns.indexOf(name))).toString();
+    }
+
+private:
+    QTableView* current() const { return mTables[mTabs->currentIndex()].view; }
+
+    int columnOf(const QString& name) const { return mTables[mTabs->currentIndex()].columns.indexOf(name); }
+
+    static void setUpView(QTableView* view)
+    {
+        view->setWordWrap(true);
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                              | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->horizontalHeader()->setCascadingSectionResizes(true);
+        view->horizontalHeader()->setStretchLastSection(false);
+        view->verticalHeader()->setSectionsMovable(true);
+    }
+
+    // The calls our editor makes when it shows a table: columns fitted to the rows in view and to their
+    // headers, no column wider than a third of the table (at least 240 pixels).
+    static void fitColumns(QTableView* view)
+    {
+        view->resizeColumnsToContents();
+        view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
+        QHeaderView* header = view->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->resizeSections(QHeaderView::ResizeToContents);
+        for (int section = 0; section < header->count(); ++section)
+            header->resizeSection(section, qMax(header->sectionSizeHint(section), view->columnWidth(section)) + 20);
+        const int limit = qMax(240, view->viewport()->width() / 3);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->sectionSize(section) > limit)
+                header->resizeSection(section, limit);
+        }
+    }
+
+    // "Height" of the shown table's middle row, as the cell editor would commit it.
+    void setHeight(bool odd)
+    {
+        BaselineTable& table = mTables[mTabs->currentIndex()];
+        const QModelIndex height = table.proxy->index(table.proxy->rowCount() / 2, columnOf(QStringLiteral("Height")));
+        const QJsonObject term{{"name", "Height"}, {"type", 3}, {"op", "LE"}, {"value", heightValue(odd)}};
+        table.proxy->setData(height, valueText(term), Qt::EditRole);
+        table.pendingTerms.insert(
+            qMakePair(table.conditionNames.value(table.proxy->mapToSource(height).row()), QStringLiteral("Height")),
+            term);
+    }
+
+    // Puts the table's edits into its document and writes it atomically; nothing without edits.
+    void store(int type)
+    {
+        BaselineTable& table = mTables[type];
+        if (table.pendingTerms.isEmpty() && table.pendingRules.isEmpty())
+            return;
+        QJsonArray conditions = table.document.value(QLatin1String("conditions")).toArray();
+        for (auto it = table.pendingTerms.constBegin(); it != table.pendingTerms.constEnd(); ++it) {
+            const int row = table.conditionNames.indexOf(it.key().first);
+            if (row < 0)
+                continue;
+            QJsonObject condition = conditions.at(row).toObject();
+            QJsonArray terms = condition.value(QLatin1String("terms")).toArray();
+            bool found = false;
+            for (int t = 0; t < terms.size() && !found; ++t) {
+                if (terms.at(t).toObject().value(QLatin1String("name")).toString() == it.key().second) {
+                    terms.replace(t, it.value());
+                    found = true;
+                }
+            }
+            if (!found)
+                terms.append(it.value());
+            condition.insert(QStringLiteral("terms"), terms);
+            conditions.replace(row, condition);
+        }
+        QJsonObject tables = table.document.value(QLatin1String("tables")).toObject();
+        QJsonArray rules = tables.value(QLatin1String("STANDARD")).toArray();
+        for (auto it = table.pendingRules.constBegin(); it != table.pendingRules.constEnd(); ++it) {
+            bool found = false;
+            for (int i = 0; i < rules.size() && !found; ++i) {
+                QJsonObject rule = rules.at(i).toObject();
+                if (rule.value(QLatin1String("condition")).toString() == it.key().first
+                    && rule.value(QLatin1String("name")).toString() == it.key().second) {
+                    rule.insert(QStringLiteral("value"), it.value());
+                    rules.replace(i, rule);
+                    found = true;
+                }
+            }
+            if (!found)
+                rules.append(QJsonObject{{"name", it.key().second}, {"condition", it.key().first}, {"type", 1},
+                                         {"value", it.value()}});
+        }
+        tables.insert(QStringLiteral("STANDARD"), rules);
+        table.document.insert(QStringLiteral("conditions"), conditions);
+        table.document.insert(QStringLiteral("tables"), tables);
+        table.pendingTerms.clear();
+        table.pendingRules.clear();
+
+        const QString folder = mDataSet.root + QStringLiteral("/baseline-dprs");
+        QDir().mkpath(folder);
+        QSaveFile file(folder + QLatin1Char('/') + dprsTypeNames().at(type) + QStringLiteral(".json"));
+        const QByteArray bytes = QJsonDocument(table.document).toJson(QJsonDocument::Indented);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(file.fileName()));
+    }
+
+    DataSet mDataSet;
+    int mEdits = 0;
+    QWidget* mWindow = nullptr;
+    QTabWidget* mTabs = nullptr;
+    BaselineTable mTables[kTypes];
+};
+
+} // namespace
+
+int DprsBenchSide::columnCount() const
+{
+    int count = 0;
+    for (const TypeColumns& type : typeColumns())
+        count += type.columns.size();
+    return count;
+}
+
+QString DprsBenchSide::columnName(int column) const
+{
+    int type = 0;
+    QString name;
+    return columnAt(column, type, name) ? dprsTypeNames().at(type) + QLatin1Char(' ') + name : QString();
+}
+
+std::unique_ptr<DprsBenchSide> makeOurDprsSide()
+{
+    return std::make_unique<OurDprsSide>();
+}
+
+std::unique_ptr<DprsBenchSide> makeBaselineDprsSide()
+{
+    return std::make_unique<BaselineDprsSide>();
+}
+
+} // namespace KVX4Bench
