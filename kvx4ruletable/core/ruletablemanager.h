@@ -86,6 +86,8 @@ public:
     virtual int getRuleColumnCount();
     virtual void initColumns();
     virtual int saveRuleSet(int kind, const QString& supplier);
+    // How many times saveRuleSet has stored the rule set successfully.
+    quint64 storeCount() const { return mStoreCount; }
     virtual int removeRuleSet(const QString& arg);
     virtual QStringList getCellOptions(const QModelIndex& index);
     virtual QString getTermValueText(const QModelIndex& index);
@@ -206,6 +208,7 @@ private:
     ConditionList mConditionOrigData;
     std::unique_ptr<LeadRuleConditionIndex> mIndex;
     bool mDataChanged = false;
+    quint64 mStoreCount = 0;
 };
 
 using RuleTableManagerPtr = std::shared_ptr<RuleTableManager>;

@@ -529,13 +529,16 @@ int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
     }
     mRuleSet->removeTermFromConditions(kNameColumn);
 
-    auto* copy = new LeadRulesSet(*mRuleSet);
-    const QStringList tableNames = copy->getAllNames();
+    // The one copy a store needs: the service owns its set (valid only until the next store) while the
+    // manager goes on editing its own.
+    auto copy = std::make_unique<LeadRulesSet>(*mRuleSet);
     const QString target = supplier.isEmpty() ? mSupplierName : supplier;
     // The service owns the copy from here on, also when it refuses it.
-    const int status = KVX4DataDef::SingleToneManager::GetInstance()->storeRuleSet(target, copy, kind);
-    for (const QString& name : tableNames)
+    const int status = KVX4DataDef::SingleToneManager::GetInstance()->storeRuleSet(target, copy.release(), kind);
+    for (const QString& name : mRuleSet->getAllNames())
         onTableSaved(mRuleSet->getLeadRuleTable(name));
+    if (status == 0)
+        ++mStoreCount;
     KVX4_STATUS_CHECK(Module::RuleTable, status);
     return 0;
 }

@@ -244,7 +244,7 @@ void EditorBehaviour::onFilterLineEdit_textChanged(const QString& text)
     RuleTableSortFilterProxyModel* proxyModel = currentProxy();
     if (proxyModel) {
         proxyModel->setFilterWords(text);
-        proxyModel->invalidate();
+        proxyModel->refilter();
     } else if (mConstants.filterLineChecksProxy) {
         KVX4_SOFT_CHECK(mConstants.module, proxyModel != 0);
     }
@@ -270,8 +270,11 @@ void EditorBehaviour::onRuleTableView_filterChangedNotification(int column, QStr
     RuleTableSortFilterProxyModel* proxy = currentProxy();
     if (!proxy)
         return;
+    // The proxy filters again when the selection changes; a selection given again tests the rows anew.
+    const bool same = proxy->hasColumnFilter(column) && proxy->columnFilter(column) == selectedItems;
     proxy->setColumnFilter(column, selectedItems);
-    proxy->invalidate();
+    if (same)
+        proxy->refilter();
     RuleTableView* currentView = mEditor->getCurrentView();
     if (!KVX4_SOFT_CHECK(mConstants.module, currentView != 0))
         return;
@@ -284,9 +287,12 @@ void EditorBehaviour::onRuleTableView_filterChangedNotification(int column, QStr
 void EditorBehaviour::onRuleTableView_filterClearedNotification(int column)
 {
     if (RuleTableSortFilterProxyModel* proxy = currentProxy()) {
+        // The proxy filters again when the column had a filter; otherwise the rows are tested anew here.
+        const bool had = proxy->hasColumnFilter(column);
         proxy->resetColumnFilter(column);
         proxy->removeColumnFilterItems(column);
-        proxy->invalidate();
+        if (!had)
+            proxy->refilter();
     }
 }
 

@@ -94,14 +94,31 @@ void RuleTableEditor::applyEditorData()
     KVX4DataDef::SingleToneManager* definitions = service();
     const QStringList names = definitions->getSupplierNames(1);
     const KVX4DataDef::RuleType type = getCurrentType();
+    // focusLost(-1) stores the supplier on show when it holds edits; the loop then only clears its marks.
+    const QString shown = getCurrentSupplier();
+    RuleTableModel* shownModel =
+        !shown.isEmpty() && definitions->isSupplierDefined(shown) ? getTableModel(shown, type) : nullptr;
+    const std::shared_ptr<RuleTableManager> shownManager = shownModel ? shownModel->getRuleTableManager() : nullptr;
+    const quint64 storesBefore = shownManager ? shownManager->storeCount() : 0;
     focusLost(-1);
     for (const QString& name : names) {
         if (!definitions->isSupplierDefined(name) || !dataHasChanged(name))
             continue;
-        if (RuleTableModel* model = getTableModel(name, type)) {
+        RuleTableModel* model = getTableModel(name, type);
+        if (!model)
+            continue;
+        if (model == shownModel && shownManager && shownManager == model->getRuleTableManager()
+            && shownManager->storeCount() != storesBefore) {
+            model->resetChangeFlags();
+            // The stored set keeps no change marks either, as when it is stored after the reset.
+            if (BrimelGenerics::LeadRulesSet* stored = definitions->getRuleSet(name, type)) {
+                for (const QString& condition : stored->conditionNames())
+                    stored->getConditionByName(condition)->dataChanged(false);
+            }
+        } else {
             model->save(type, true, name);
-            model->setModified(false);
         }
+        model->setModified(false);
     }
 }
 
@@ -136,13 +153,19 @@ void RuleTableEditor::sort(int column, int order)
     if (!KVX4_SOFT_CHECK(Module::RuleTableWidgets, proxy != 0))
         return;
     if (static_cast<unsigned>(order) <= 1u) {
-        proxy->setDynamicSortFilter(true);
+        // Switching dynamic sorting on sorts by the current column: only after "unsorted" switched it off.
+        if (!proxy->dynamicSortFilter())
+            proxy->setDynamicSortFilter(true);
         proxy->sort(column, static_cast<Qt::SortOrder>(order));
     } else {
+        const bool wasDynamic = proxy->dynamicSortFilter();
         proxy->setDynamicSortFilter(false);
         // Back to the source order: invalidate alone would sort again by the last sort column.
-        proxy->sort(-1);
-        proxy->invalidate();
+        if (wasDynamic || proxy->sortColumn() >= 0)
+            proxy->sort(-1);
+        // Rows edited while unsorted were not filtered again: test them now.
+        if (!wasDynamic)
+            proxy->invalidate();
     }
 }
 

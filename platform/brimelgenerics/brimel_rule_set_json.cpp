@@ -7,28 +7,38 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSet>
+#include <QVector>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 
 namespace BrimelGenerics {
 
 namespace {
 
-const QString kFormatKey = QStringLiteral("format");
-const QString kVersionKey = QStringLiteral("version");
-const QString kTermsKey = QStringLiteral("terms");
-const QString kRuleTermsKey = QStringLiteral("ruleTerms");
-const QString kConditionsKey = QStringLiteral("conditions");
-const QString kTablesKey = QStringLiteral("tables");
-const QString kNameKey = QStringLiteral("name");
-const QString kTypeKey = QStringLiteral("type");
-const QString kOptionsKey = QStringLiteral("options");
-const QString kDefaultKey = QStringLiteral("default");
-const QString kPriorityKey = QStringLiteral("priority");
-const QString kEditableKey = QStringLiteral("editable");
-const QString kOpKey = QStringLiteral("op");
-const QString kValueKey = QStringLiteral("value");
-const QString kConditionKey = QStringLiteral("condition");
+const QLatin1String kFormatKey("format");
+const QLatin1String kVersionKey("version");
+const QLatin1String kTermsKey("terms");
+const QLatin1String kRuleTermsKey("ruleTerms");
+const QLatin1String kConditionsKey("conditions");
+const QLatin1String kTablesKey("tables");
+const QLatin1String kNameKey("name");
+const QLatin1String kTypeKey("type");
+const QLatin1String kOptionsKey("options");
+const QLatin1String kDefaultKey("default");
+const QLatin1String kPriorityKey("priority");
+const QLatin1String kEditableKey("editable");
+const QLatin1String kOpKey("op");
+const QLatin1String kValueKey("value");
+const QLatin1String kConditionKey("condition");
+
+// The nesting the Qt parser accepts; deeper documents are left to it (it rejects them).
+constexpr int kNestingLimit = 1024;
 
 // A failure while reading: the place in the file and what is wrong there.
 struct ReadError
@@ -36,263 +46,438 @@ struct ReadError
     QString text;
 };
 
-QJsonObject extraKeys(const QJsonObject& object, std::initializer_list<const QString*> known)
-{
-    // Most objects hold known keys only: nothing to copy and take apart then.
-    if (object.size() <= int(known.size())) {
-        int present = 0;
-        for (const QString* key : known)
-            present += object.contains(*key) ? 1 : 0;
-        if (present == object.size())
-            return QJsonObject();
-    }
-    QJsonObject extra = object;
-    for (const QString* key : known)
-        extra.remove(*key);
-    return extra;
-}
-
-QJsonObject withExtra(const QJsonObject& extra, const QJsonObject& known)
-{
-    if (extra.isEmpty())
-        return known;
-    QJsonObject result = extra;
-    for (auto it = known.begin(); it != known.end(); ++it)
-        result.insert(it.key(), it.value());
-    return result;
-}
+using KnownKeys = std::initializer_list<QLatin1String>;
 
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-bool isInteger(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return false;
-    const double number = value.toDouble();
-    return std::floor(number) == number && number >= std::numeric_limits<int>::min()
-        && number <= std::numeric_limits<int>::max();
-}
+// ---- reading: one walk over either parser's document
+//
+// A backend gives the walk a node type and these operations. Object members behave as in a
+// QJsonObject: a key given twice keeps its last value, and members are listed sorted by key.
 
-int requireInt(const QJsonObject& object, const QString& key, const QString& where, bool* present = nullptr)
+struct QtBackend
 {
-    const QJsonValue value = object.value(key);
-    if (present)
-        *present = !value.isUndefined();
-    if (value.isUndefined()) {
-        if (present)
-            return 0;
-        throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
+    using Node = QJsonValue;
+
+    static bool absent(const Node& v) { return v.isUndefined(); }
+    static bool isObject(const Node& v) { return v.isObject(); }
+    static bool isArray(const Node& v) { return v.isArray(); }
+    static bool isString(const Node& v) { return v.isString(); }
+    static bool isNumber(const Node& v) { return v.isDouble(); }
+    static bool isBool(const Node& v) { return v.isBool(); }
+    static bool isNull(const Node& v) { return v.isNull(); }
+    static QString text(const Node& v) { return v.toString(); }
+    static double number(const Node& v) { return v.toDouble(); }
+    static bool boolean(const Node& v) { return v.toBool(); }
+    static Node member(const Node& object, QLatin1String key) { return object.toObject().value(key); }
+    static int size(const Node& array) { return array.toArray().size(); }
+    static Node at(const Node& array, int i) { return array.toArray().at(i); }
+
+    static QVector<QPair<QString, Node>> members(const Node& value)
+    {
+        const QJsonObject object = value.toObject();
+        QVector<QPair<QString, Node>> result;
+        result.reserve(object.size());
+        for (auto it = object.begin(); it != object.end(); ++it)
+            result.append(qMakePair(it.key(), it.value()));
+        return result;
     }
-    if (!isInteger(value))
-        throw ReadError{QStringLiteral("%1: %2 must be a whole number").arg(where, quoted(key))};
-    return value.toInt();
-}
 
-QString requireString(const QJsonObject& object, const QString& key, const QString& where, bool optional = false)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined()) {
-        if (optional)
-            return QString();
-        throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
-    }
-    if (!value.isString())
-        throw ReadError{QStringLiteral("%1: %2 must be a text").arg(where, quoted(key))};
-    return value.toString();
-}
-
-QString requireName(const QJsonObject& object, const QString& key, const QString& where)
-{
-    const QString name = requireString(object, key, where);
-    if (name.isEmpty())
-        throw ReadError{QStringLiteral("%1: %2 must not be empty").arg(where, quoted(key))};
-    return name;
-}
-
-QJsonObject requireObject(const QJsonValue& value, const QString& where)
-{
-    if (!value.isObject())
-        throw ReadError{QStringLiteral("%1 must be an object").arg(where)};
-    return value.toObject();
-}
-
-QJsonArray requireArray(const QJsonValue& value, const QString& where)
-{
-    if (!value.isArray())
-        throw ReadError{QStringLiteral("%1 must be an array").arg(where)};
-    return value.toArray();
-}
-
-void readDefinitions(const QJsonObject& root, const QString& key, LeadRulesSet& set, bool ruleTerms)
-{
-    const QJsonValue value = root.value(key);
-    if (value.isUndefined())
-        return;
-    const QJsonObject definitions = requireObject(value, quoted(key));
-    QSet<QString> seen;
-    for (auto it = definitions.begin(); it != definitions.end(); ++it) {
-        const QString where = QStringLiteral("%1 %2").arg(quoted(key), quoted(it.key()));
-        if (it.key().isEmpty())
-            throw ReadError{QStringLiteral("%1: empty name").arg(where)};
-        if (seen.contains(it.key().toLower()))
-            throw ReadError{QStringLiteral("%1: defined twice (names ignore case)").arg(where)};
-        seen.insert(it.key().toLower());
-        const QJsonObject entry = requireObject(it.value(), where);
-        TermDefinition definition;
-        bool hasType = false;
-        const int type = requireInt(entry, kTypeKey, where, &hasType);
-        if (hasType)
-            definition.type = type;
-        const QJsonValue options = entry.value(kOptionsKey);
-        if (!options.isUndefined()) {
-            const QJsonArray array = requireArray(options, where + QStringLiteral(" \"options\""));
-            for (int i = 0; i < array.size(); ++i) {
-                if (!array.at(i).isString())
-                    throw ReadError{QStringLiteral("%1: \"options\"[%2] must be a text").arg(where).arg(i)};
-                definition.options << array.at(i).toString();
-            }
+    static QJsonObject extraKeys(const Node& value, KnownKeys known)
+    {
+        const QJsonObject object = value.toObject();
+        // Most objects hold known keys only: nothing to copy and take apart then.
+        if (object.size() <= int(known.size())) {
+            int present = 0;
+            for (QLatin1String key : known)
+                present += object.contains(key) ? 1 : 0;
+            if (present == object.size())
+                return QJsonObject();
         }
-        definition.defaultValue = requireString(entry, kDefaultKey, where, true);
-        definition.extra = extraKeys(entry, {&kTypeKey, &kOptionsKey, &kDefaultKey});
-        if (ruleTerms)
-            set.addRuleTerm(it.key(), definition);
-        else
-            set.addTerm(it.key(), definition);
+        QJsonObject extra = object;
+        for (QLatin1String key : known)
+            extra.remove(key);
+        return extra;
     }
-}
+};
 
-Term readTerm(const QJsonValue& value, const QString& where, const LeadRulesSet& set)
+struct RapidBackend
 {
-    const QJsonObject object = requireObject(value, where);
-    const QString name = requireName(object, kNameKey, where);
-    const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
-    bool hasType = false;
-    int type = requireInt(object, kTypeKey, place, &hasType);
-    if (!hasType) {
-        const TermDefinition* definition = set.getTermDefinition(name);
-        type = definition ? definition->type : static_cast<int>(TermList);
-    }
-    OpCode op = OpNone;
-    const QJsonValue opValue = object.value(kOpKey);
-    if (!opValue.isUndefined()) {
-        if (!opValue.isString())
-            throw ReadError{QStringLiteral("%1: \"op\" must be a text").arg(place)};
-        bool known = false;
-        op = Term::opCodeFromName(opValue.toString(), &known);
-        if (!known)
-            throw ReadError{QStringLiteral("%1: unknown operator %2").arg(place, quoted(opValue.toString()))};
-    }
-    QString text;
-    const QJsonValue valueField = object.value(kValueKey);
-    if (valueField.isDouble())
-        text = Term::numberText(valueField.toDouble());
-    else if (!valueField.isUndefined())
-        text = requireString(object, kValueKey, place);
-    Term term(name, QString(), QString(), requireString(object, kDefaultKey, place, true), type);
-    term.setOpCode(op);
-    if (!term.setValue(text))
-        throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3").arg(place, quoted(text)).arg(type)};
-    term.setExtraFields(extraKeys(object, {&kNameKey, &kTypeKey, &kOpKey, &kValueKey, &kDefaultKey}));
-    term.setChanged(false);
-    return term;
-}
+    using Node = const rapidjson::Value*;
 
-void readConditions(const QJsonObject& root, LeadRulesSet& set)
+    static bool absent(Node v) { return v == nullptr; }
+    static bool isObject(Node v) { return v && v->IsObject(); }
+    static bool isArray(Node v) { return v && v->IsArray(); }
+    static bool isString(Node v) { return v && v->IsString(); }
+    static bool isNumber(Node v) { return v && v->IsNumber(); }
+    static bool isBool(Node v) { return v && v->IsBool(); }
+    static bool isNull(Node v) { return v && v->IsNull(); }
+    static QString text(Node v)
+    {
+        return v && v->IsString() ? QString::fromUtf8(v->GetString(), int(v->GetStringLength())) : QString();
+    }
+    static double number(Node v) { return v && v->IsNumber() ? v->GetDouble() : 0.0; }
+    static bool boolean(Node v) { return v && v->IsBool() && v->GetBool(); }
+
+    static bool sameKey(const rapidjson::Value& name, QLatin1String key)
+    {
+        return name.GetStringLength() == rapidjson::SizeType(key.size())
+            && std::memcmp(name.GetString(), key.data(), size_t(key.size())) == 0;
+    }
+
+    static Node member(Node object, QLatin1String key)
+    {
+        if (!isObject(object))
+            return nullptr;
+        Node found = nullptr;
+        for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
+            if (sameKey(it->name, key))
+                found = &it->value;
+        }
+        return found;
+    }
+    static int size(Node array) { return isArray(array) ? int(array->Size()) : 0; }
+    static Node at(Node array, int i) { return &(*array)[rapidjson::SizeType(i)]; }
+
+    static QVector<QPair<QString, Node>> members(Node object)
+    {
+        QVector<QPair<QString, Node>> result;
+        if (!isObject(object))
+            return result;
+        result.reserve(int(object->MemberCount()));
+        for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it)
+            result.append(qMakePair(text(&it->name), Node(&it->value)));
+        std::stable_sort(result.begin(), result.end(),
+                         [](const QPair<QString, Node>& a, const QPair<QString, Node>& b) { return a.first < b.first; });
+        // A key given twice keeps its last value.
+        int kept = 0;
+        for (int i = 0; i < result.size(); ++i) {
+            if (kept > 0 && result.at(kept - 1).first == result.at(i).first)
+                result[kept - 1] = result.at(i);
+            else
+                result[kept++] = result.at(i);
+        }
+        result.resize(kept);
+        return result;
+    }
+
+    static QJsonValue toQt(const rapidjson::Value& v)
+    {
+        switch (v.GetType()) {
+        case rapidjson::kNullType: return QJsonValue(QJsonValue::Null);
+        case rapidjson::kFalseType: return false;
+        case rapidjson::kTrueType: return true;
+        case rapidjson::kStringType: return text(&v);
+        case rapidjson::kNumberType:
+            if (v.IsInt64())
+                return QJsonValue(qint64(v.GetInt64()));
+            return v.GetDouble();
+        case rapidjson::kArrayType: {
+            QJsonArray array;
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+                array.append(toQt(v[i]));
+            return array;
+        }
+        case rapidjson::kObjectType: {
+            QJsonObject object;
+            for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+                object.insert(text(&it->name), toQt(it->value));
+            return object;
+        }
+        }
+        return QJsonValue();
+    }
+
+    static QJsonObject extraKeys(Node object, KnownKeys known)
+    {
+        QJsonObject extra;
+        if (!isObject(object))
+            return extra;
+        for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
+            const bool isKnown = std::any_of(known.begin(), known.end(),
+                                             [&](QLatin1String key) { return sameKey(it->name, key); });
+            if (!isKnown)
+                extra.insert(text(&it->name), toQt(it->value));
+        }
+        return extra;
+    }
+};
+
+template <class J>
+struct Walk
 {
-    const QJsonValue value = root.value(kConditionsKey);
-    if (value.isUndefined())
-        return;
-    const QJsonArray conditions = requireArray(value, quoted(kConditionsKey));
-    for (int i = 0; i < conditions.size(); ++i) {
-        const QString where = QStringLiteral("\"conditions\"[%1]").arg(i);
-        const QJsonObject object = requireObject(conditions.at(i), where);
+    using Node = typename J::Node;
+
+    static bool isInteger(const Node& value)
+    {
+        if (!J::isNumber(value))
+            return false;
+        const double number = J::number(value);
+        return std::floor(number) == number && number >= std::numeric_limits<int>::min()
+            && number <= std::numeric_limits<int>::max();
+    }
+
+    static int requireInt(const Node& object, QLatin1String key, const QString& where, bool* present = nullptr)
+    {
+        const Node value = J::member(object, key);
+        if (present)
+            *present = !J::absent(value);
+        if (J::absent(value)) {
+            if (present)
+                return 0;
+            throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
+        }
+        if (!isInteger(value))
+            throw ReadError{QStringLiteral("%1: %2 must be a whole number").arg(where, quoted(key))};
+        return int(J::number(value));
+    }
+
+    static QString requireString(const Node& object, QLatin1String key, const QString& where, bool optional = false)
+    {
+        const Node value = J::member(object, key);
+        if (J::absent(value)) {
+            if (optional)
+                return QString();
+            throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
+        }
+        if (!J::isString(value))
+            throw ReadError{QStringLiteral("%1: %2 must be a text").arg(where, quoted(key))};
+        return J::text(value);
+    }
+
+    static QString requireName(const Node& object, QLatin1String key, const QString& where)
+    {
+        const QString name = requireString(object, key, where);
+        if (name.isEmpty())
+            throw ReadError{QStringLiteral("%1: %2 must not be empty").arg(where, quoted(key))};
+        return name;
+    }
+
+    static void requireObject(const Node& value, const QString& where)
+    {
+        if (!J::isObject(value))
+            throw ReadError{QStringLiteral("%1 must be an object").arg(where)};
+    }
+
+    static void requireArray(const Node& value, const QString& where)
+    {
+        if (!J::isArray(value))
+            throw ReadError{QStringLiteral("%1 must be an array").arg(where)};
+    }
+
+    static void readDefinitions(const Node& root, QLatin1String key, LeadRulesSet& set, bool ruleTerms)
+    {
+        const Node value = J::member(root, key);
+        if (J::absent(value))
+            return;
+        requireObject(value, quoted(key));
+        QSet<QString> seen;
+        for (const auto& entryPair : J::members(value)) {
+            const QString& name = entryPair.first;
+            const Node& entry = entryPair.second;
+            const QString where = QStringLiteral("%1 %2").arg(quoted(key), quoted(name));
+            if (name.isEmpty())
+                throw ReadError{QStringLiteral("%1: empty name").arg(where)};
+            if (seen.contains(name.toLower()))
+                throw ReadError{QStringLiteral("%1: defined twice (names ignore case)").arg(where)};
+            seen.insert(name.toLower());
+            requireObject(entry, where);
+            TermDefinition definition;
+            bool hasType = false;
+            const int type = requireInt(entry, kTypeKey, where, &hasType);
+            if (hasType)
+                definition.type = type;
+            const Node options = J::member(entry, kOptionsKey);
+            if (!J::absent(options)) {
+                requireArray(options, where + QStringLiteral(" \"options\""));
+                const int count = J::size(options);
+                definition.options.reserve(count);
+                for (int i = 0; i < count; ++i) {
+                    const Node option = J::at(options, i);
+                    if (!J::isString(option))
+                        throw ReadError{QStringLiteral("%1: \"options\"[%2] must be a text").arg(where).arg(i)};
+                    definition.options << J::text(option);
+                }
+            }
+            definition.defaultValue = requireString(entry, kDefaultKey, where, true);
+            definition.extra = J::extraKeys(entry, {kTypeKey, kOptionsKey, kDefaultKey});
+            if (ruleTerms)
+                set.addRuleTerm(name, definition);
+            else
+                set.addTerm(name, definition);
+        }
+    }
+
+    static Term readTerm(const Node& object, const QString& where, const LeadRulesSet& set)
+    {
+        requireObject(object, where);
         const QString name = requireName(object, kNameKey, where);
         const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
-        if (set.hasCondition(name))
-            throw ReadError{QStringLiteral("%1: a condition of that name comes earlier").arg(place)};
-        bool hasPriority = false;
-        int priority = requireInt(object, kPriorityKey, place, &hasPriority);
-        if (!hasPriority)
-            priority = i + 1;
-        Condition condition(name, priority);
-        const QJsonValue editable = object.value(kEditableKey);
-        if (!editable.isUndefined()) {
-            if (!editable.isBool())
-                throw ReadError{QStringLiteral("%1: \"editable\" must be true or false").arg(place)};
-            condition.setEditable(editable.toBool());
+        bool hasType = false;
+        int type = requireInt(object, kTypeKey, place, &hasType);
+        if (!hasType) {
+            const TermDefinition* definition = set.getTermDefinition(name);
+            type = definition ? definition->type : static_cast<int>(TermList);
         }
-        const QJsonValue termsValue = object.value(kTermsKey);
-        if (!termsValue.isUndefined()) {
-            const QJsonArray terms = requireArray(termsValue, place + QStringLiteral(" \"terms\""));
-            for (int t = 0; t < terms.size(); ++t) {
-                const Term term = readTerm(terms.at(t), QStringLiteral("%1 \"terms\"[%2]").arg(place).arg(t), set);
-                if (condition.getTerm(term.getName()))
-                    throw ReadError{QStringLiteral("%1 \"terms\"[%2]: a term %3 comes earlier (names ignore case)")
-                                        .arg(place).arg(t).arg(quoted(term.getName()))};
-                condition.addTerm(term);
-            }
+        OpCode op = OpNone;
+        const Node opValue = J::member(object, kOpKey);
+        if (!J::absent(opValue)) {
+            if (!J::isString(opValue))
+                throw ReadError{QStringLiteral("%1: \"op\" must be a text").arg(place)};
+            bool known = false;
+            const QString opName = J::text(opValue);
+            op = Term::opCodeFromName(opName, &known);
+            if (!known)
+                throw ReadError{QStringLiteral("%1: unknown operator %2").arg(place, quoted(opName))};
         }
-        condition.setExtraFields(extraKeys(object, {&kNameKey, &kPriorityKey, &kEditableKey, &kTermsKey}));
-        set.addCondition(condition);
+        QString text;
+        const Node valueField = J::member(object, kValueKey);
+        if (J::isNumber(valueField))
+            text = Term::numberText(J::number(valueField));
+        else if (!J::absent(valueField))
+            text = requireString(object, kValueKey, place);
+        Term term(name, QString(), QString(), requireString(object, kDefaultKey, place, true), type);
+        term.setOpCode(op);
+        if (!term.setValue(text))
+            throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3").arg(place, quoted(text)).arg(type)};
+        term.setExtraFields(J::extraKeys(object, {kNameKey, kTypeKey, kOpKey, kValueKey, kDefaultKey}));
+        term.setChanged(false);
+        return term;
     }
-}
 
-void readTables(const QJsonObject& root, LeadRulesSet& set)
-{
-    const QJsonValue value = root.value(kTablesKey);
-    if (value.isUndefined())
-        return;
-    const QJsonObject tables = requireObject(value, quoted(kTablesKey));
-    for (auto it = tables.begin(); it != tables.end(); ++it) {
-        const QString tableWhere = QStringLiteral("\"tables\" %1").arg(quoted(it.key()));
-        if (it.key().isEmpty())
-            throw ReadError{QStringLiteral("%1: empty table name").arg(tableWhere)};
-        const QJsonArray rules = requireArray(it.value(), tableWhere);
-        QList<LeadRule> list;
-        list.reserve(rules.size());
-        for (int i = 0; i < rules.size(); ++i) {
-            const QString where = QStringLiteral("%1[%2]").arg(tableWhere).arg(i);
-            const QJsonObject object = requireObject(rules.at(i), where);
+    static void readConditions(const Node& root, LeadRulesSet& set)
+    {
+        const Node value = J::member(root, kConditionsKey);
+        if (J::absent(value))
+            return;
+        requireArray(value, quoted(kConditionsKey));
+        const int count = J::size(value);
+        for (int i = 0; i < count; ++i) {
+            const QString where = QStringLiteral("\"conditions\"[%1]").arg(i);
+            const Node object = J::at(value, i);
+            requireObject(object, where);
             const QString name = requireName(object, kNameKey, where);
             const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
-            const QString condition = requireName(object, kConditionKey, place);
-            if (!set.hasCondition(condition))
-                throw ReadError{QStringLiteral("%1: condition %2 is not among \"conditions\"").arg(place, quoted(condition))};
-            bool hasType = false;
-            int type = requireInt(object, kTypeKey, place, &hasType);
-            if (!hasType) {
-                const TermDefinition* definition = set.getLeadRuleTermDefinition(name);
-                type = definition ? definition->type : static_cast<int>(TermString);
+            if (set.hasCondition(name))
+                throw ReadError{QStringLiteral("%1: a condition of that name comes earlier").arg(place)};
+            bool hasPriority = false;
+            int priority = requireInt(object, kPriorityKey, place, &hasPriority);
+            if (!hasPriority)
+                priority = i + 1;
+            Condition condition(name, priority);
+            const Node editable = J::member(object, kEditableKey);
+            if (!J::absent(editable)) {
+                if (!J::isBool(editable))
+                    throw ReadError{QStringLiteral("%1: \"editable\" must be true or false").arg(place)};
+                condition.setEditable(J::boolean(editable));
             }
-            QVariant ruleValue;
-            const QJsonValue field = object.value(kValueKey);
-            if (field.isString()) {
-                ruleValue = field.toString();
-                QVector<double> numbers;
-                if (isNumericTermType(type) && !Term::parseNumericText(field.toString(), type, &numbers))
-                    throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3")
-                                        .arg(place, quoted(field.toString())).arg(type)};
-            } else if (field.isDouble()) {
-                ruleValue = field.toDouble();
-            } else if (field.isBool()) {
-                if (isNumericTermType(type))
-                    throw ReadError{QStringLiteral("%1: a true/false value does not fit type %2").arg(place).arg(type)};
-                ruleValue = field.toBool();
-            } else if (field.isUndefined() || field.isNull()) {
-                ruleValue = QStringLiteral("");
-            } else {
-                throw ReadError{QStringLiteral("%1: \"value\" must be a text, a number or true/false").arg(place)};
+            const Node terms = J::member(object, kTermsKey);
+            if (!J::absent(terms)) {
+                requireArray(terms, place + QStringLiteral(" \"terms\""));
+                const int termCount = J::size(terms);
+                for (int t = 0; t < termCount; ++t) {
+                    const Term term = readTerm(J::at(terms, t), QStringLiteral("%1 \"terms\"[%2]").arg(place).arg(t), set);
+                    if (condition.getTerm(term.getName()))
+                        throw ReadError{QStringLiteral("%1 \"terms\"[%2]: a term %3 comes earlier (names ignore case)")
+                                            .arg(place).arg(t).arg(quoted(term.getName()))};
+                    condition.addTerm(term);
+                }
             }
-            LeadRule rule(name, ruleValue, condition, type);
-            rule.setExtraFields(extraKeys(object, {&kNameKey, &kConditionKey, &kTypeKey, &kValueKey}));
-            list.append(rule);
+            condition.setExtraFields(J::extraKeys(object, {kNameKey, kPriorityKey, kEditableKey, kTermsKey}));
+            set.addCondition(condition);
         }
-        set.updateRules(it.key(), list);
     }
-}
+
+    static void readTables(const Node& root, LeadRulesSet& set)
+    {
+        const Node value = J::member(root, kTablesKey);
+        if (J::absent(value))
+            return;
+        requireObject(value, quoted(kTablesKey));
+        for (const auto& tablePair : J::members(value)) {
+            const QString& tableName = tablePair.first;
+            const Node& rules = tablePair.second;
+            const QString tableWhere = QStringLiteral("\"tables\" %1").arg(quoted(tableName));
+            if (tableName.isEmpty())
+                throw ReadError{QStringLiteral("%1: empty table name").arg(tableWhere)};
+            requireArray(rules, tableWhere);
+            const int count = J::size(rules);
+            QList<LeadRule> list;
+            list.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                const QString where = QStringLiteral("%1[%2]").arg(tableWhere).arg(i);
+                const Node object = J::at(rules, i);
+                requireObject(object, where);
+                const QString name = requireName(object, kNameKey, where);
+                const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
+                const QString condition = requireName(object, kConditionKey, place);
+                if (!set.hasCondition(condition))
+                    throw ReadError{QStringLiteral("%1: condition %2 is not among \"conditions\"").arg(place, quoted(condition))};
+                bool hasType = false;
+                int type = requireInt(object, kTypeKey, place, &hasType);
+                if (!hasType) {
+                    const TermDefinition* definition = set.getLeadRuleTermDefinition(name);
+                    type = definition ? definition->type : static_cast<int>(TermString);
+                }
+                QVariant ruleValue;
+                const Node field = J::member(object, kValueKey);
+                if (J::isString(field)) {
+                    const QString text = J::text(field);
+                    ruleValue = text;
+                    QVector<double> numbers;
+                    if (isNumericTermType(type) && !Term::parseNumericText(text, type, &numbers))
+                        throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3")
+                                            .arg(place, quoted(text)).arg(type)};
+                } else if (J::isNumber(field)) {
+                    ruleValue = J::number(field);
+                } else if (J::isBool(field)) {
+                    if (isNumericTermType(type))
+                        throw ReadError{QStringLiteral("%1: a true/false value does not fit type %2").arg(place).arg(type)};
+                    ruleValue = J::boolean(field);
+                } else if (J::absent(field) || J::isNull(field)) {
+                    ruleValue = QStringLiteral("");
+                } else {
+                    throw ReadError{QStringLiteral("%1: \"value\" must be a text, a number or true/false").arg(place)};
+                }
+                LeadRule rule(name, ruleValue, condition, type);
+                rule.setExtraFields(J::extraKeys(object, {kNameKey, kConditionKey, kTypeKey, kValueKey}));
+                list.append(rule);
+            }
+            set.updateRules(tableName, list);
+        }
+    }
+
+    // The rule set of a parsed top-level object; throws ReadError.
+    static std::unique_ptr<LeadRulesSet> readRoot(const Node& root)
+    {
+        const Node format = J::member(root, kFormatKey);
+        if (!J::isString(format) || J::text(format) != QLatin1String(RuleSetJson::kFormat))
+            throw ReadError{J::absent(format)
+                                ? QStringLiteral("missing \"format\" (expected \"%1\")").arg(QLatin1String(RuleSetJson::kFormat))
+                                : QStringLiteral("\"format\" is not \"%1\"").arg(QLatin1String(RuleSetJson::kFormat))};
+        const Node version = J::member(root, kVersionKey);
+        if (J::absent(version))
+            throw ReadError{QStringLiteral("missing \"version\"")};
+        if (!isInteger(version) || int(J::number(version)) != RuleSetJson::kVersion)
+            throw ReadError{QStringLiteral("unsupported \"version\" %1 (expected %2)")
+                                .arg(J::isNumber(version) ? QString::number(J::number(version), 'g', 15)
+                                                          : QStringLiteral("(not a number)"))
+                                .arg(RuleSetJson::kVersion)};
+
+        auto set = std::make_unique<LeadRulesSet>();
+        readDefinitions(root, kTermsKey, *set, false);
+        readDefinitions(root, kRuleTermsKey, *set, true);
+        readConditions(root, *set);
+        readTables(root, *set);
+        set->setExtraFields(J::extraKeys(root, {kFormatKey, kVersionKey, kTermsKey, kRuleTermsKey, kConditionsKey,
+                                                kTablesKey}));
+        set->reset_changed();
+        return set;
+    }
+};
 
 QString parseErrorPlace(const QByteArray& data, int offset)
 {
@@ -316,46 +501,505 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// The JSON value of a rule value; false for a value no file can hold.
-bool ruleValueJson(const QVariant& value, QJsonValue* json)
+// Whether a text holds a UTF-16 surrogate encoded as UTF-8: what the streaming parser makes of a lone
+// low-surrogate escape ("\udc00"), which has no UTF-8 form. Such a document is left to the Qt parser.
+bool hasEncodedSurrogate(const char* text, size_t length)
+{
+    const char* end = text + length;
+    while (const void* found = std::memchr(text, 0xED, size_t(end - text))) {
+        const char* at = static_cast<const char*>(found);
+        if (at + 1 < end && static_cast<unsigned char>(at[1]) >= 0xA0)
+            return true;
+        text = at + 1;
+    }
+    return false;
+}
+
+// Hands the SAX events of the streaming parser to the document, refusing nesting the Qt parser refuses.
+struct DepthLimitedHandler
+{
+    rapidjson::Document& document;
+    int depth = 0;
+
+    bool Null() { return document.Null(); }
+    bool Bool(bool b) { return document.Bool(b); }
+    bool Int(int i) { return document.Int(i); }
+    bool Uint(unsigned u) { return document.Uint(u); }
+    bool Int64(int64_t i) { return document.Int64(i); }
+    bool Uint64(uint64_t u) { return document.Uint64(u); }
+    // A zero may be an underflow, which the Qt parser refuses: such a document is left to it.
+    bool Double(double d) { return d != 0.0 && std::isfinite(d) && document.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return document.RawNumber(text, length, copy); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return !hasEncodedSurrogate(text, length) && document.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return !hasEncodedSurrogate(text, length) && document.Key(text, length, copy);
+    }
+    bool StartObject() { return ++depth <= kNestingLimit && document.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) { --depth; return document.EndObject(count); }
+    bool StartArray() { return ++depth <= kNestingLimit && document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { --depth; return document.EndArray(count); }
+};
+
+enum class FastRead { Done, LeftToQt };
+
+// Reads with the streaming, in-situ parser. Input it does not take as a plain top-level object
+// (a syntax error, text the Qt parser is more lenient about, a NUL byte, deep nesting) is left to
+// the Qt parser, so what is accepted and the error texts stay as they were.
+FastRead readFast(const QByteArray& data, const QString& source, QString* error, std::unique_ptr<LeadRulesSet>* result)
+{
+    const char* begin = data.constData();
+    qsizetype size = data.size();
+    if (size >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) {
+        begin += 3;
+        size -= 3;
+    }
+    if (size == 0 || std::memchr(begin, 0, size_t(size)))
+        return FastRead::LeftToQt;
+    // The parser writes the unescaped texts into its buffer: a copy, ending in a NUL.
+    QByteArray buffer(begin, int(size));
+    rapidjson::Document document;
+    bool parsed = false;
+    auto generate = [&](rapidjson::Document& target) {
+        DepthLimitedHandler handler{target};
+        rapidjson::InsituStringStream stream(buffer.data());
+        rapidjson::Reader reader;
+        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
+            | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+        parsed = !reader.Parse<kFlags>(stream, handler).IsError();
+        return parsed;
+    };
+    document.Populate(generate);
+    if (!parsed || !document.IsObject())
+        return FastRead::LeftToQt;
+    try {
+        *result = Walk<RapidBackend>::readRoot(&document);
+    } catch (const ReadError& failure) {
+        setError(error, QStringLiteral("%1: %2").arg(source, failure.text));
+        result->reset();
+    }
+    return FastRead::Done;
+}
+
+std::unique_ptr<LeadRulesSet> readWithQt(const QByteArray& data, const QString& source, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        setError(error, QStringLiteral("%1: JSON parse error at %2: %3")
+                            .arg(source, parseErrorPlace(data, parseError.offset), parseError.errorString()));
+        return nullptr;
+    }
+    if (!document.isObject()) {
+        setError(error, QStringLiteral("%1: the top level must be a JSON object").arg(source));
+        return nullptr;
+    }
+    try {
+        return Walk<QtBackend>::readRoot(QJsonValue(document.object()));
+    } catch (const ReadError& failure) {
+        setError(error, QStringLiteral("%1: %2").arg(source, failure.text));
+        return nullptr;
+    }
+}
+
+// ---- writing
+
+// The JSON kind of a rule value; false for a value no file can hold.
+enum class RuleValueKind { Text, Bool, Number };
+
+bool ruleValueKind(const QVariant& value, RuleValueKind* kind)
 {
     if (!value.isValid() || value.isNull()) {
-        *json = QStringLiteral("");
+        *kind = RuleValueKind::Text;
         return true;
     }
     switch (value.userType()) {
     case QMetaType::QString:
-        *json = value.toString();
+        *kind = RuleValueKind::Text;
         return true;
     case QMetaType::Bool:
-        *json = value.toBool();
+        *kind = RuleValueKind::Bool;
         return true;
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Short: case QMetaType::UShort: {
-        const double number = value.toDouble();
-        if (!qIsFinite(number))
-            return false;
-        *json = number;
-        return true;
-    }
+    case QMetaType::Short: case QMetaType::UShort:
+        *kind = RuleValueKind::Number;
+        return qIsFinite(value.toDouble());
     default:
         return false;
     }
 }
 
-QJsonObject definitionsJson(const LeadRulesSet& set, bool ruleTerms)
+// A streaming writer of the indented form QJsonDocument writes (four spaces a level, "key": value,
+// an empty container over two lines, the same escapes and numbers), so a file comes out byte for
+// byte as before. Members must be handed over sorted by key, as a QJsonObject keeps them.
+class JsonStream
 {
-    QJsonObject result;
-    const QStringList names = ruleTerms ? set.leadRuleTermDefinitionNames() : set.termDefinitionNames();
+public:
+    explicit JsonStream(int expectedSize)
+    {
+        mOut.resize(qMax(expectedSize, 4096));
+    }
+
+    QByteArray finish()
+    {
+        put('\n');
+        mOut.resize(mSize);
+        return std::move(mOut);
+    }
+
+    void beginObject() { begin('{'); }
+    void endObject() { end('}'); }
+    void beginArray() { begin('['); }
+    void endArray() { end(']'); }
+
+    // Starts an array element.
+    void element() { separate(); }
+    // Starts an object member; `key` as text.
+    void key(QLatin1String key)
+    {
+        separate();
+        char* out = reserve(key.size() + 4);
+        *out++ = '"';
+        std::memcpy(out, key.data(), size_t(key.size()));
+        out += key.size();
+        *out++ = '"';
+        *out++ = ':';
+        *out++ = ' ';
+        mSize = int(out - mOut.data());
+    }
+    void key(const QString& key)
+    {
+        separate();
+        string(key);
+        append(": ", 2);
+    }
+
+    void string(const QString& text)
+    {
+        const ushort* src = reinterpret_cast<const ushort*>(text.constData());
+        const ushort* const srcEnd = src + text.size();
+        // At most 6 bytes an UTF-16 unit (an escape), plus the quotes.
+        char* out = reserve(int(text.size()) * 6 + 2);
+        *out++ = '"';
+        while (src != srcEnd) {
+            const ushort u = *src++;
+            if (u < 0x80) {
+                if (u >= 0x20 && u != '"' && u != '\\') {
+                    *out++ = char(u);
+                    continue;
+                }
+                *out++ = '\\';
+                switch (u) {
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '\b': *out++ = 'b'; break;
+                case '\f': *out++ = 'f'; break;
+                case '\n': *out++ = 'n'; break;
+                case '\r': *out++ = 'r'; break;
+                case '\t': *out++ = 't'; break;
+                default: out = unicodeEscape(out, u); break;
+                }
+            } else if (u < 0x800) {
+                *out++ = char(0xC0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && src != srcEnd && QChar::isLowSurrogate(*src)) {
+                const uint code = QChar::surrogateToUcs4(u, *src++);
+                *out++ = char(0xF0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                *out++ = char(0x80 | (code & 0x3F));
+            } else if (QChar::isSurrogate(u)) {
+                // A lone surrogate has no UTF-8 form: written as an escape, as QJsonDocument does.
+                *out++ = '\\';
+                out = unicodeEscape(out, u);
+            } else {
+                *out++ = char(0xE0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        *out++ = '"';
+        mSize = int(out - mOut.data());
+    }
+
+    void integer(int value)
+    {
+        // QJsonDocument writes numbers in their shortest form, which for these is the plain digits.
+        if (value > -kPlainIntegerLimit && value < kPlainIntegerLimit) {
+            char* out = reserve(16);
+            out = std::to_chars(out, out + 16, value).ptr;
+            mSize = int(out - mOut.data());
+        } else {
+            number(double(value));
+        }
+    }
+
+    void number(double value)
+    {
+        if (std::floor(value) == value && value > -kPlainIntegerLimit && value < kPlainIntegerLimit) {
+            integer(int(value));
+            return;
+        }
+        // Other numbers are rare: QJsonDocument writes them, so they come out exactly as before.
+        value_(QJsonValue(value));
+    }
+
+    void boolean(bool value) { value ? append("true", 4) : append("false", 5); }
+    void null() { append("null", 4); }
+
+    // Any JSON value, objects with their keys sorted as a QJsonObject holds them.
+    void value_(const QJsonValue& value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null: case QJsonValue::Undefined: null(); break;
+        case QJsonValue::Bool: boolean(value.toBool()); break;
+        case QJsonValue::String: string(value.toString()); break;
+        case QJsonValue::Double: {
+            const double d = value.toDouble();
+            if (std::floor(d) == d && d > -kPlainIntegerLimit && d < kPlainIntegerLimit) {
+                integer(int(d));
+            } else {
+                const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+                append(text.constData() + 1, text.size() - 2);
+            }
+            break;
+        }
+        case QJsonValue::Array: {
+            beginArray();
+            for (const QJsonValue& item : value.toArray()) {
+                element();
+                value_(item);
+            }
+            endArray();
+            break;
+        }
+        case QJsonValue::Object: {
+            const QJsonObject object = value.toObject();
+            beginObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                key(it.key());
+                value_(it.value());
+            }
+            endObject();
+            break;
+        }
+        }
+    }
+
+private:
+    static constexpr int kPlainIntegerLimit = 10000000;
+
+    static char* unicodeEscape(char* out, ushort u)
+    {
+        static const char kHex[] = "0123456789abcdef";
+        *out++ = 'u';
+        *out++ = kHex[(u >> 12) & 0xF];
+        *out++ = kHex[(u >> 8) & 0xF];
+        *out++ = kHex[(u >> 4) & 0xF];
+        *out++ = kHex[u & 0xF];
+        return out;
+    }
+
+    char* reserve(int extra)
+    {
+        if (mSize + extra > mOut.size())
+            mOut.resize(qMax(mOut.size() * 2, mSize + extra));
+        return mOut.data() + mSize;
+    }
+    void append(const char* text, int length)
+    {
+        std::memcpy(reserve(length), text, size_t(length));
+        mSize += length;
+    }
+    void put(char c) { append(&c, 1); }
+    void indent()
+    {
+        const int width = 4 * int(mCounts.size());
+        std::memset(reserve(width), ' ', size_t(width));
+        mSize += width;
+    }
+    void begin(char open)
+    {
+        put(open);
+        put('\n');
+        mCounts.push_back(0);
+    }
+    void separate()
+    {
+        if (mCounts.back()++ > 0)
+            append(",\n", 2);
+        indent();
+    }
+    void end(char close)
+    {
+        const bool empty = mCounts.back() == 0;
+        mCounts.pop_back();
+        if (!empty)
+            put('\n');
+        indent();
+        put(close);
+    }
+
+    QByteArray mOut;
+    int mSize = 0;
+    std::vector<int> mCounts;
+};
+
+// Writes an object whose known members are `known` (sorted by key; `present[i]` tells whether the
+// i-th is written, `writeKnown(i)` writes its value) merged with `extra` in key order; a known member
+// replaces an extra one of the same key.
+template <size_t N, class WriteKnown>
+void writeObject(JsonStream& out, const QLatin1String (&known)[N], const bool (&present)[N], const QJsonObject& extra,
+                 WriteKnown&& writeKnown)
+{
+    out.beginObject();
+    auto extraIt = extra.begin();
+    const auto extraEnd = extra.end();
+    for (size_t i = 0; i < N; ++i) {
+        if (!extra.isEmpty()) {
+            for (; extraIt != extraEnd && extraIt.key() < known[i]; ++extraIt) {
+                out.key(extraIt.key());
+                out.value_(extraIt.value());
+            }
+            if (extraIt != extraEnd && extraIt.key() == known[i]) {
+                if (!present[i]) {
+                    out.key(extraIt.key());
+                    out.value_(extraIt.value());
+                }
+                ++extraIt;
+            }
+        }
+        if (present[i]) {
+            out.key(known[i]);
+            writeKnown(i);
+        }
+    }
+    for (; extraIt != extraEnd; ++extraIt) {
+        out.key(extraIt.key());
+        out.value_(extraIt.value());
+    }
+    out.endObject();
+}
+
+QStringList sortedByKey(QStringList names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeDefinitions(JsonStream& out, const LeadRulesSet& set, bool ruleTerms)
+{
+    static const QLatin1String kKeys[] = {kDefaultKey, kOptionsKey, kTypeKey};
+    out.beginObject();
+    const QStringList names = sortedByKey(ruleTerms ? set.leadRuleTermDefinitionNames() : set.termDefinitionNames());
     for (const QString& name : names) {
         const TermDefinition* definition = ruleTerms ? set.getLeadRuleTermDefinition(name) : set.getTermDefinition(name);
-        QJsonObject known{{kTypeKey, definition->type}, {kOptionsKey, QJsonArray::fromStringList(definition->options)}};
-        if (!definition->defaultValue.isEmpty())
-            known.insert(kDefaultKey, definition->defaultValue);
-        result.insert(name, withExtra(definition->extra, known));
+        out.key(name);
+        const bool present[] = {!definition->defaultValue.isEmpty(), true, true};
+        writeObject(out, kKeys, present, definition->extra, [&](size_t i) {
+            switch (i) {
+            case 0: out.string(definition->defaultValue); break;
+            case 1:
+                out.beginArray();
+                for (const QString& option : definition->options) {
+                    out.element();
+                    out.string(option);
+                }
+                out.endArray();
+                break;
+            default: out.integer(definition->type); break;
+            }
+        });
     }
-    return result;
+    out.endObject();
+}
+
+void writeTerm(JsonStream& out, const Term& term)
+{
+    static const QLatin1String kKeys[] = {kDefaultKey, kNameKey, kOpKey, kTypeKey, kValueKey};
+    const bool present[] = {!term.getDefault().isEmpty(), true, term.getOpCode() != OpNone, true, true};
+    writeObject(out, kKeys, present, term.extraFields(), [&](size_t i) {
+        switch (i) {
+        case 0: out.string(term.getDefault()); break;
+        case 1: out.string(term.getName()); break;
+        case 2: out.string(term.getOpCodeAsString()); break;
+        case 3: out.integer(term.getTermType()); break;
+        default: out.string(term.getStrValue()); break;
+        }
+    });
+}
+
+void writeConditions(JsonStream& out, const LeadRulesSet& set)
+{
+    static const QLatin1String kKeys[] = {kEditableKey, kNameKey, kPriorityKey, kTermsKey};
+    static const bool kPresent[] = {true, true, true, true};
+    out.beginArray();
+    for (const QString& name : set.conditionNames()) {
+        const Condition* condition = set.getConditionByName(name);
+        out.element();
+        writeObject(out, kKeys, kPresent, condition->extraFields(), [&](size_t i) {
+            switch (i) {
+            case 0: out.boolean(condition->isEditable()); break;
+            case 1: out.string(name); break;
+            case 2: out.integer(condition->getPriority()); break;
+            default:
+                out.beginArray();
+                for (int t = 0; t < condition->getTermCount(); ++t) {
+                    out.element();
+                    writeTerm(out, *condition->getTermAt(t));
+                }
+                out.endArray();
+                break;
+            }
+        });
+    }
+    out.endArray();
+}
+
+void writeRuleValue(JsonStream& out, const QVariant& value)
+{
+    RuleValueKind kind = RuleValueKind::Text;
+    ruleValueKind(value, &kind);
+    switch (kind) {
+    case RuleValueKind::Bool: out.boolean(value.toBool()); break;
+    case RuleValueKind::Number: out.number(value.toDouble()); break;
+    default:
+        if (value.userType() == QMetaType::QString)
+            out.string(*static_cast<const QString*>(value.constData()));
+        else
+            out.string(value.isValid() && !value.isNull() ? value.toString() : QString());
+        break;
+    }
+}
+
+void writeTables(JsonStream& out, const LeadRulesSet& set)
+{
+    static const QLatin1String kKeys[] = {kConditionKey, kNameKey, kTypeKey, kValueKey};
+    static const bool kPresent[] = {true, true, true, true};
+    out.beginObject();
+    for (const QString& tableName : sortedByKey(set.getAllNames())) {
+        const LeadRuleTable* table = set.getLeadRuleTable(tableName);
+        out.key(tableName);
+        out.beginArray();
+        for (int i = 0; i < table->getRuleCount(); ++i) {
+            const LeadRule* rule = table->getRule(i);
+            out.element();
+            writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
+                switch (k) {
+                case 0: out.string(rule->getCondition()); break;
+                case 1: out.string(rule->getName()); break;
+                case 2: out.integer(rule->getTermType()); break;
+                default: writeRuleValue(out, rule->getValue()); break;
+                }
+            });
+        }
+        out.endArray();
+    }
+    out.endObject();
 }
 
 } // namespace
@@ -408,19 +1052,23 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
                 setError(error, QStringLiteral("%1: condition %2 is not in the rule set").arg(place(), quoted(rule->getCondition())));
                 return false;
             }
-            QJsonValue json;
-            if (!ruleValueJson(rule->getValue(), &json)) {
+            RuleValueKind kind = RuleValueKind::Text;
+            if (!ruleValueKind(rule->getValue(), &kind)) {
                 setError(error, QStringLiteral("%1: the value cannot be stored").arg(place()));
                 return false;
             }
-            QVector<double> numbers;
-            if (json.isString() && isNumericTermType(rule->getTermType())
-                && !Term::parseNumericText(json.toString(), rule->getTermType(), &numbers)) {
-                setError(error, QStringLiteral("%1: value %2 does not parse for type %3")
-                                    .arg(place(), quoted(json.toString())).arg(rule->getTermType()));
-                return false;
-            }
-            if (json.isBool() && isNumericTermType(rule->getTermType())) {
+            if (!isNumericTermType(rule->getTermType()))
+                continue;
+            if (kind == RuleValueKind::Text) {
+                const QVariant& value = rule->getValue();
+                const QString text = value.isValid() && !value.isNull() ? value.toString() : QString();
+                QVector<double> numbers;
+                if (!Term::parseNumericText(text, rule->getTermType(), &numbers)) {
+                    setError(error, QStringLiteral("%1: value %2 does not parse for type %3")
+                                        .arg(place(), quoted(text)).arg(rule->getTermType()));
+                    return false;
+                }
+            } else if (kind == RuleValueKind::Bool) {
                 setError(error, QStringLiteral("%1: a true/false value does not fit type %2").arg(place()).arg(rule->getTermType()));
                 return false;
             }
@@ -434,92 +1082,34 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
     if (!validate(ruleSet, error))
         return QByteArray();
 
-    QJsonArray conditions;
-    for (const QString& name : ruleSet.conditionNames()) {
-        const Condition* condition = ruleSet.getConditionByName(name);
-        QJsonArray terms;
-        for (int t = 0; t < condition->getTermCount(); ++t) {
-            const Term* term = condition->getTermAt(t);
-            QJsonObject known{{kNameKey, term->getName()}, {kTypeKey, term->getTermType()}, {kValueKey, term->getStrValue()}};
-            if (term->getOpCode() != OpNone)
-                known.insert(kOpKey, term->getOpCodeAsString());
-            if (!term->getDefault().isEmpty())
-                known.insert(kDefaultKey, term->getDefault());
-            terms.append(withExtra(term->extraFields(), known));
-        }
-        conditions.append(withExtra(condition->extraFields(),
-                                    QJsonObject{{kNameKey, name}, {kPriorityKey, condition->getPriority()},
-                                                {kEditableKey, condition->isEditable()}, {kTermsKey, terms}}));
-    }
+    // About 150 bytes a condition and 100 a rule.
+    qint64 expected = 4096 + 150 * qint64(ruleSet.getConditionCount());
+    for (const QString& tableName : ruleSet.getAllNames())
+        expected += 100 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+    JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
 
-    QJsonObject tables;
-    for (const QString& tableName : ruleSet.getAllNames()) {
-        const LeadRuleTable* table = ruleSet.getLeadRuleTable(tableName);
-        QJsonArray rules;
-        for (int i = 0; i < table->getRuleCount(); ++i) {
-            const LeadRule* rule = table->getRule(i);
-            QJsonValue value;
-            ruleValueJson(rule->getValue(), &value);
-            rules.append(withExtra(rule->extraFields(),
-                                   QJsonObject{{kNameKey, rule->getName()}, {kConditionKey, rule->getCondition()},
-                                               {kTypeKey, rule->getTermType()}, {kValueKey, value}}));
+    static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
+    static const bool kPresent[] = {true, true, true, true, true, true};
+    writeObject(out, kKeys, kPresent, ruleSet.extraFields(), [&](size_t i) {
+        switch (i) {
+        case 0: writeConditions(out, ruleSet); break;
+        case 1: out.string(QString::fromLatin1(kFormat)); break;
+        case 2: writeDefinitions(out, ruleSet, true); break;
+        case 3: writeTables(out, ruleSet); break;
+        case 4: writeDefinitions(out, ruleSet, false); break;
+        default: out.integer(kVersion); break;
         }
-        tables.insert(tableName, rules);
-    }
-
-    const QJsonObject root = withExtra(ruleSet.extraFields(),
-                                       QJsonObject{{kFormatKey, QString::fromLatin1(kFormat)},
-                                                   {kVersionKey, kVersion},
-                                                   {kTermsKey, definitionsJson(ruleSet, false)},
-                                                   {kRuleTermsKey, definitionsJson(ruleSet, true)},
-                                                   {kConditionsKey, conditions},
-                                                   {kTablesKey, tables}});
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    });
+    return out.finish();
 }
 
 std::unique_ptr<LeadRulesSet> RuleSetJson::fromJson(const QByteArray& data, const QString& sourceName, QString* error)
 {
     const QString source = sourceName.isEmpty() ? QStringLiteral("rule set") : sourceName;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        setError(error, QStringLiteral("%1: JSON parse error at %2: %3")
-                            .arg(source, parseErrorPlace(data, parseError.offset), parseError.errorString()));
-        return nullptr;
-    }
-    if (!document.isObject()) {
-        setError(error, QStringLiteral("%1: the top level must be a JSON object").arg(source));
-        return nullptr;
-    }
-    const QJsonObject root = document.object();
-    try {
-        const QJsonValue format = root.value(kFormatKey);
-        if (!format.isString() || format.toString() != QLatin1String(kFormat))
-            throw ReadError{format.isUndefined()
-                                ? QStringLiteral("missing \"format\" (expected \"%1\")").arg(QLatin1String(kFormat))
-                                : QStringLiteral("\"format\" is not \"%1\"").arg(QLatin1String(kFormat))};
-        const QJsonValue version = root.value(kVersionKey);
-        if (version.isUndefined())
-            throw ReadError{QStringLiteral("missing \"version\"")};
-        if (!isInteger(version) || version.toInt() != kVersion)
-            throw ReadError{QStringLiteral("unsupported \"version\" %1 (expected %2)")
-                                .arg(version.isDouble() ? QString::number(version.toDouble(), 'g', 15)
-                                                        : QStringLiteral("(not a number)"))
-                                .arg(kVersion)};
-
-        auto set = std::make_unique<LeadRulesSet>();
-        readDefinitions(root, kTermsKey, *set, false);
-        readDefinitions(root, kRuleTermsKey, *set, true);
-        readConditions(root, *set);
-        readTables(root, *set);
-        set->setExtraFields(extraKeys(root, {&kFormatKey, &kVersionKey, &kTermsKey, &kRuleTermsKey,
-                                             &kConditionsKey, &kTablesKey}));
-        set->reset_changed();
+    std::unique_ptr<LeadRulesSet> set;
+    if (readFast(data, source, error, &set) == FastRead::Done)
         return set;
-    } catch (const ReadError& failure) {
-        setError(error, QStringLiteral("%1: %2").arg(source, failure.text));
-        return nullptr;
-    }
+    return readWithQt(data, source, error);
 }
 
 std::unique_ptr<LeadRulesSet> RuleSetJson::read(const QString& path, QString* error)

@@ -1,9 +1,48 @@
 #include "brimel_util_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace BrimelGenerics {
+
+namespace {
+
+// fdatasync of a file, fsync of a folder, retried when interrupted; false with errno set.
+bool syncData(int fd)
+{
+    int result;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return result == 0;
+}
+
+} // namespace
 
 bool UtilHelpers::readTextFile(const QString& path, QString& text)
 {
@@ -40,9 +79,28 @@ bool UtilHelpers::writeFileAtomically(const QString& path, const QByteArray& dat
         }
         written += chunk;
     }
+    // commit() syncs the data too but ignores a failed sync: synced here first, so that data the disk
+    // did not take is reported and the old file stays.
+    if (!syncData(file.handle())) {
+        if (error)
+            *error = QStringLiteral("%1: cannot save: the data did not reach the disk: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = QStringLiteral("%1: cannot save: %2").arg(path, file.errorString());
+        return false;
+    }
+    // The rename is on disk once the folder holding the file (a link's target) is synced.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(target.isEmpty() ? path : target).absolutePath();
+    if (!syncFolder(folder)) {
+        if (error)
+            *error = QStringLiteral("%1: saved, but the folder %2 could not be synced, so the new content may "
+                                    "not survive a crash: %3")
+                         .arg(path, folder, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

@@ -15,7 +15,9 @@ public:
     static bool readTextFile(const QString& path, QString& text);
     // Writes `data` to `path` through a QSaveFile: the file holds the old content or the new one. The
     // file is unbuffered so that a short write (file-size limit, full disk) is seen before the commit;
-    // a buffered QSaveFile can commit a cut-off file then. False with `error` set on failure.
+    // a buffered QSaveFile can commit a cut-off file then. True only once the data (fdatasync), the
+    // rename and the folder entry (fsync of the folder) are on disk; a failed data sync leaves the old
+    // file. False with `error` set on failure.
     static bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error);
 };
 

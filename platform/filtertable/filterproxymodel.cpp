@@ -11,7 +11,7 @@ FilterProxyModel::FilterProxyModel(QObject* parent)
     connect(this, &QSortFilterProxyModel::filterCaseSensitivityChanged, this, [this] {
         rebuildKeys();
         if (!mColumnFilters.isEmpty())
-            invalidate();
+            invalidateFilter();
     });
 }
 
@@ -84,13 +84,13 @@ void FilterProxyModel::setColumnFilter(int column, const QStringList& selected)
     for (const QString& item : selected)
         filter.keys.insert(filterKey(item));
     mColumnFilters.insert(column, filter);
-    invalidate();
+    refilter();
 }
 
 void FilterProxyModel::resetColumnFilter(int column)
 {
     if (mColumnFilters.remove(column) > 0)
-        invalidate();
+        refilter();
 }
 
 void FilterProxyModel::resetAllColumnFilters()
@@ -98,7 +98,52 @@ void FilterProxyModel::resetAllColumnFilters()
     if (mColumnFilters.isEmpty())
         return;
     mColumnFilters.clear();
-    invalidate();
+    refilter();
+}
+
+void FilterProxyModel::refilter()
+{
+    if (scatteredFilterChange())
+        invalidate();
+    else
+        invalidateFilter();
+}
+
+bool FilterProxyModel::scatteredFilterChange() const
+{
+    // invalidateFilter removes and inserts rows one run of neighbouring rows at a time, and every view
+    // pays for each run over all its rows: a change in many runs is cheaper as one layout change.
+    constexpr int kMostRuns = 16;
+    const QAbstractItemModel* model = sourceModel();
+    if (!model)
+        return false;
+    const int sourceRows = model->rowCount();
+    QVector<bool> shown(sourceRows, false);
+    int runs = 0;
+    bool inRun = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        const int source = mapToSource(index(row, 0)).row();
+        if (source < 0 || source >= sourceRows)
+            continue;
+        shown[source] = true;
+        const bool removed = !filterAcceptsRow(source, QModelIndex());
+        if (removed && !inRun && ++runs > kMostRuns)
+            return true;
+        inRun = removed;
+    }
+    // Rows coming back: counted in runs of the source order.
+    inRun = false;
+    for (int source = 0; source < sourceRows; ++source) {
+        const bool inserted = !shown.at(source) && filterAcceptsRow(source, QModelIndex());
+        if (inserted && !inRun && ++runs > kMostRuns)
+            return true;
+        // A row that stays hidden takes no place between them.
+        if (inserted)
+            inRun = true;
+        else if (shown.at(source))
+            inRun = false;
+    }
+    return false;
 }
 
 bool FilterProxyModel::filtersExist() const
@@ -150,12 +195,24 @@ void FilterProxyModel::sort(int column, Qt::SortOrder order)
     if (model && column >= 0 && column < model->columnCount()) {
         const int rows = model->rowCount();
         mSortKeys.resize(rows);
-        for (int row = 0; row < rows; ++row)
+        bool allTexts = true;
+        for (int row = 0; row < rows; ++row) {
             mSortKeys[row] = model->index(row, column).data(sortRole());
+            const int type = mSortKeys.at(row).userType();
+            allTexts = allTexts && (type == QMetaType::QString || type == QMetaType::UnknownType);
+        }
+        // Texts compare as compareValues compares them, without going through QVariant each time.
+        if (allTexts) {
+            mSortTexts.resize(rows);
+            for (int row = 0; row < rows; ++row)
+                mSortTexts[row] = mSortKeys.at(row).toString();
+            mSortKeys.clear();
+        }
         mSortKeysColumn = column;
     }
     QSortFilterProxyModel::sort(column, order);
     mSortKeys.clear();
+    mSortTexts.clear();
     mSortKeysColumn = -1;
 }
 
@@ -163,7 +220,11 @@ bool FilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& righ
 {
     if (mSortKeysColumn >= 0 && left.column() == mSortKeysColumn && right.column() == mSortKeysColumn
         && left.model() == sourceModel() && right.model() == sourceModel() && !left.parent().isValid()
-        && !right.parent().isValid() && left.row() < mSortKeys.size() && right.row() < mSortKeys.size())
-        return FilterValueOrder::compareValues(mSortKeys.at(left.row()), mSortKeys.at(right.row())) < 0;
+        && !right.parent().isValid()) {
+        if (left.row() < mSortTexts.size() && right.row() < mSortTexts.size())
+            return FilterValueOrder::compareTexts(mSortTexts.at(left.row()), mSortTexts.at(right.row())) < 0;
+        if (left.row() < mSortKeys.size() && right.row() < mSortKeys.size())
+            return FilterValueOrder::compareValues(mSortKeys.at(left.row()), mSortKeys.at(right.row())) < 0;
+    }
     return FilterValueOrder::compareValues(left.data(sortRole()), right.data(sortRole())) < 0;
 }

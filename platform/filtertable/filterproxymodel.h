@@ -32,6 +32,10 @@ public:
     virtual void resetAllColumnFilters();
     virtual bool filtersExist() const;
 
+    // Tests every row against the filters again: one invalidateFilter (rows removed and inserted, no
+    // re-sort), or one invalidate when the change falls in many separate runs of rows.
+    void refilter();
+
     bool hasColumnFilter(int column) const;
     // The texts the column is filtered to, as they were set; empty when it has no filter.
     QStringList columnFilter(int column) const;
@@ -57,9 +61,12 @@ private:
     QString filterKey(const QString& text) const;
     void rebuildKeys();
     bool passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const;
+    bool scatteredFilterChange() const;
 
     QMap<int, ColumnFilter> mColumnFilters;
-    // The sort role's values of the column being sorted, by source row; only while sort() runs.
+    // The sort role's values of the column being sorted, by source row; only while sort() runs. Texts
+    // when every value of the column is a text (or none), else the values.
+    QVector<QString> mSortTexts;
     QVector<QVariant> mSortKeys;
     int mSortKeysColumn = -1;
     // The column whose own filter filterAcceptsRow leaves out (-1: none); set while filterableItemList runs.
