@@ -12,6 +12,7 @@
 
 namespace ClassificationFixture {
 
+using TestSupport::restoreRoot;
 using TestSupport::writeFile;
 
 namespace {
@@ -19,13 +20,6 @@ namespace {
 KVX4DataDef::SingleToneManager* service()
 {
     return KVX4DataDef::SingleToneManager::GetInstance();
-}
-
-// Back to the root that was open before (none: the service lets go of the temporary one).
-void restoreRoot(const QString& previous)
-{
-    if (previous.isEmpty() || service()->setDataRoot(previous) != 0)
-        service()->setDataRoot(QString());
 }
 
 } // namespace
@@ -95,17 +89,6 @@ FixtureRoot::FixtureRoot() : mPrevious(service()->getDataRoot())
 }
 
 FixtureRoot::~FixtureRoot()
-{
-    restoreRoot(mPrevious);
-}
-
-BundledRoot::BundledRoot() : mPrevious(service()->getDataRoot())
-{
-    mValid = mDir.isValid() && TestSupport::copyDataRoot(TestSupport::bundledDataDir(), mDir.path())
-        && service()->setDataRoot(mDir.path()) == 0;
-}
-
-BundledRoot::~BundledRoot()
 {
     restoreRoot(mPrevious);
 }

@@ -5,6 +5,7 @@
 // error-box capture.
 #include <capture.h>
 #include <testeditors.h>
+#include <testhost.h>
 #include <testmanagers.h>
 
 #include <kvx4_componentclassificationwidgets.h>
@@ -58,19 +59,7 @@ private:
     bool mValid = false;
 };
 
-// A copy of the bundled sample data root, made the service's data root while alive.
-class BundledRoot
-{
-public:
-    BundledRoot();
-    ~BundledRoot();
-    bool isValid() const { return mValid; }
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
-};
+using TestSupport::BundledRoot;
 
 // A units provider reporting fixed display units; log, error-box and error-sound capture.
 using TestSupport::Capture;

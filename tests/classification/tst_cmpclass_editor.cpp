@@ -2,6 +2,7 @@
 // requests of the host, the package-family strip filtering the "JEDEC" column, an edit typed into a cell
 // and applied or saved, the close question with its three answers, the display units and the Test.
 #include "classification_fixture.h"
+#include <testhost.h>
 
 #include <testfiles.h>
 
@@ -31,6 +32,8 @@
 #include <QtTest>
 
 using namespace ClassificationFixture;
+using TestSupport::BoxAnswerer;
+using TestSupport::Host;
 
 namespace {
 
@@ -52,49 +55,6 @@ const QStringList kFamilies{"AT-Array",       "CC-Chip Carrier", "CY-Cylinder", 
                             "XX-Other"};
 
 } // namespace
-
-// The host side: drives supplier selection, save requests and the display units.
-class Host : public QWidget
-{
-    Q_OBJECT
-signals:
-    void setSupplierRequest(const QString& supplier);
-    void saveSupplierRequest(const QString& supplier);
-    void unitsChanged(gen_units_enum units);
-};
-
-// Presses a button of every question box that opens, and remembers what it asked.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button) : mButton(button)
-    {
-        connect(&mTimer, &QTimer::timeout, this, &BoxAnswerer::poll);
-        mTimer.start(10);
-    }
-    QStringList texts;
-    QStringList titles;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == mLast)
-            return;
-        mLast = box;
-        texts << box->text();
-        titles << box->windowTitle();
-        if (QAbstractButton* target = box->button(mButton))
-            target->click();
-        else
-            box->reject();
-    }
-
-    QMessageBox::StandardButton mButton;
-    QTimer mTimer;
-    QPointer<QMessageBox> mLast;
-};
 
 class TstCmpClassEditor : public QObject
 {
@@ -560,8 +520,8 @@ void TstCmpClassEditor::closeQuestion()
 
     BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     mEditor->close();
-    QCOMPARE(answerer.texts, QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
-    QCOMPARE(answerer.titles, QStringList{"Trelliset"});
+    QCOMPARE(answerer.texts(), QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
+    QCOMPARE(answerer.titles(), QStringList{"Trelliset"});
     QCOMPARE(!mEditor->isVisible(), closed);
     QCOMPARE(storedFile(supplier).contains("ZZCLOSE-3"), stored);
     QCOMPARE(completed.count(), stored ? 1 : 0);
@@ -577,7 +537,7 @@ void TstCmpClassEditor::closeAsksOnceForTwoSuppliers()
 
     BoxAnswerer answerer(QMessageBox::Apply);
     mEditor->close();
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(!mEditor->isVisible());
     QVERIFY(storedFile(names[0]).contains("ZZTWO-A"));
     QVERIFY(storedFile(names[1]).contains("ZZTWO-B"));
@@ -598,7 +558,7 @@ void TstCmpClassEditor::discardReallyDiscards()
 
     BoxAnswerer answerer(QMessageBox::Discard);
     mEditor->close();
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(!mEditor->editorDataChanged());
     // The table on show is the stored one again, and nothing discarded is ever stored.
     QCOMPARE(mEditor->getCurrentSupplier(), names[0]);

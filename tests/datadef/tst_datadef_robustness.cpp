@@ -2,6 +2,7 @@
 // temporary files, huge conditions, undecodable folder names; and the classification editor's report of a
 // broken file.
 #include "datadef_fixture.h"
+#include <testhost.h>
 
 #include <capture.h>
 #include <cmpclasseditor.h>
@@ -21,6 +22,8 @@
 
 using namespace KVX4DataDef;
 using namespace DatadefFixture;
+using TestSupport::BoxAnswerer;
+using TestSupport::Host;
 using BrimelGenerics::LeadRulesSet;
 
 namespace {
@@ -93,16 +96,6 @@ KVX4DataDef::SingleToneManager* processService()
 }
 
 } // namespace
-
-// The host side of the classification editor: supplier picks, save requests and display units.
-class Host : public QWidget
-{
-    Q_OBJECT
-signals:
-    void setSupplierRequest(const QString& supplier);
-    void saveSupplierRequest(const QString& supplier);
-    void unitsChanged(gen_units_enum units);
-};
 
 class TestDatadefRobustness : public QObject
 {

@@ -12,6 +12,7 @@
 
 namespace DprsFixture {
 
+using TestSupport::restoreRoot;
 using TestSupport::writeFile;
 
 namespace {
@@ -19,12 +20,6 @@ namespace {
 KVX4DataDef::SingleToneManager* service()
 {
     return KVX4DataDef::SingleToneManager::GetInstance();
-}
-
-void restoreRoot(const QString& previous)
-{
-    if (previous.isEmpty() || service()->setDataRoot(previous) != 0)
-        service()->setDataRoot(QString());
 }
 
 constexpr int R = 0;
@@ -239,17 +234,6 @@ FixtureRoot::~FixtureRoot()
 QString FixtureRoot::filePath(const QString& supplier, RuleType type) const
 {
     return QStringLiteral("%1/suppliers/%2/dprs/%3.json").arg(mDir.path(), supplier, typeName(type));
-}
-
-BundledRoot::BundledRoot() : mPrevious(service()->getDataRoot())
-{
-    mValid = mDir.isValid() && TestSupport::copyDataRoot(TestSupport::bundledDataDir(), mDir.path())
-        && service()->setDataRoot(mDir.path()) == 0;
-}
-
-BundledRoot::~BundledRoot()
-{
-    restoreRoot(mPrevious);
 }
 
 // ---- editor

@@ -4,6 +4,7 @@
 // editor that shows one supplier's DPRS table of one rule type through a proxy and a view.
 #include <capture.h>
 #include <testeditors.h>
+#include <testhost.h>
 #include <testmanagers.h>
 
 #include <kvx4_dprstablewidgets.h>
@@ -22,6 +23,7 @@ namespace DprsFixture {
 
 using namespace KVX4RuleTable;
 using KVX4DataDef::RuleType;
+using TestSupport::BundledRoot;
 using TestSupport::Capture;
 using TestSupport::UnitsProvider;
 
@@ -71,20 +73,6 @@ public:
     bool isValid() const { return mValid; }
     QString path() const { return mDir.path(); }
     QString filePath(const QString& supplier, RuleType type) const;
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
-};
-
-// A copy of the bundled sample data root, made the service's data root while alive.
-class BundledRoot
-{
-public:
-    BundledRoot();
-    ~BundledRoot();
-    bool isValid() const { return mValid; }
 
 private:
     QTemporaryDir mDir;

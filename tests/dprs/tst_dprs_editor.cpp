@@ -3,6 +3,7 @@
 // edits in a supplier not on show, a supplier with missing tables, models made behind the host's back,
 // deleting and renaming suppliers, tab marks and the units.
 #include "dprs_fixture.h"
+#include <testhost.h>
 
 #include <testfiles.h>
 
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 using namespace DprsFixture;
+using TestSupport::BoxAnswerer;
+using TestSupport::Host;
 
 namespace {
 
@@ -80,47 +83,6 @@ QMap<QString, QString> lastMatches()
 }
 
 } // namespace
-
-// The host side: its editor page is the editor's parent; it drives suppliers, saves and units.
-class Host : public QWidget
-{
-    Q_OBJECT
-signals:
-    void setSupplierRequest(const QString& supplier);
-    void saveSupplierRequest(const QString& supplier);
-    void unitsChanged(gen_units_enum units);
-};
-
-// Presses a button of every question box that opens, and remembers what it asked.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button) : mButton(button)
-    {
-        connect(&mTimer, &QTimer::timeout, this, &BoxAnswerer::poll);
-        mTimer.start(10);
-    }
-    QStringList texts;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == mLast)
-            return;
-        mLast = box;
-        texts << box->text();
-        if (QAbstractButton* target = box->button(mButton))
-            target->click();
-        else
-            box->reject();
-    }
-
-    QMessageBox::StandardButton mButton;
-    QTimer mTimer;
-    QPointer<QMessageBox> mLast;
-};
 
 class TstDprsEditor : public QObject
 {
@@ -529,7 +491,7 @@ void TstDprsEditor::closeApplyStoresEachSuppliersOwnTables()
     BoxAnswerer answerer(QMessageBox::Apply);
     QCloseEvent close;
     QCoreApplication::sendEvent(mEditor, &close);
-    QCOMPARE(answerer.texts, QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
+    QCOMPARE(answerer.texts(), QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
     QVERIFY(close.isAccepted());
     QVERIFY(fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("SPARSE*"));
     const QList<QByteArray> alphaAfter = allBytes(kAlphaName);
@@ -576,7 +538,7 @@ void TstDprsEditor::supplierWithMissingTables()
     BoxAnswerer answerer(QMessageBox::Apply);
     QCloseEvent close;
     QCoreApplication::sendEvent(mEditor, &close);
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(capture.boxes().isEmpty());
     QVERIFY(fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("LONE*"));
 }
@@ -635,7 +597,7 @@ void TstDprsEditor::modelsMadeQuietly()
             BoxAnswerer answerer(QMessageBox::Discard);
             QCloseEvent close;
             QCoreApplication::sendEvent(mEditor, &close);
-            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(answerer.texts().size(), 1);
             QVERIFY(!mEditor->dataHasChanged(kSparseName));
         }
         QVERIFY(!fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("D*"));

@@ -137,30 +137,6 @@ TestEditor::~TestEditor() = default;
 
 // ---- host helpers
 
-BoxAnswerer::BoxAnswerer(int button)
-    : mButton(button)
-    , mTimer(new QTimer(this))
-{
-    connect(mTimer, &QTimer::timeout, this, &BoxAnswerer::poll);
-    mTimer->start(10);
-}
-
-BoxAnswerer::~BoxAnswerer() = default;
-
-void BoxAnswerer::poll()
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box == mLast)
-        return;
-    mLast = box;
-    mTexts << box->text();
-    mTitles << box->windowTitle();
-    if (QAbstractButton* button = box->button(static_cast<QMessageBox::StandardButton>(mButton)))
-        button->click();
-    else
-        box->reject();
-}
-
 const BrimelGenerics::Condition* storedCondition(const QString& supplier, const QString& condition)
 {
     const BrimelGenerics::LeadRulesSet* ruleSet = service()->getClassificationRuleSet(supplier);

@@ -4,6 +4,7 @@
 // (RuleTableEditor + EditorBehaviour) with one view and a model and proxy per supplier.
 #include <capture.h>
 #include <testeditors.h>
+#include <testhost.h>
 #include <testmanagers.h>
 
 #include <editorbehaviour.h>
@@ -92,34 +93,9 @@ private:
     TestDelegate* mDelegate = nullptr;
 };
 
-// A host widget that drives supplier selection.
-class ParentEditor : public QWidget
-{
-    Q_OBJECT
-signals:
-    void setSupplierRequest(const QString& supplier);
-};
-
-// Answers every modal box that opens with a button and remembers what it asked.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    explicit BoxAnswerer(int button);
-    ~BoxAnswerer() override;
-    int asked() const { return mTexts.size(); }
-    QStringList texts() const { return mTexts; }
-    QStringList titles() const { return mTitles; }
-
-private:
-    void poll();
-
-    int mButton;
-    QTimer* mTimer;
-    QPointer<QMessageBox> mLast;
-    QStringList mTexts;
-    QStringList mTitles;
-};
+// The host side: the parent editor's signals and answers to question boxes.
+using ParentEditor = TestSupport::Host;
+using TestSupport::BoxAnswerer;
 
 // Captures log lines and error boxes while alive.
 using TestSupport::Capture;

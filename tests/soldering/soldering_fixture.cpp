@@ -14,6 +14,7 @@
 
 namespace SolderingFixture {
 
+using TestSupport::restoreRoot;
 using TestSupport::writeFile;
 
 namespace {
@@ -21,12 +22,6 @@ namespace {
 KVX4DataDef::SingleToneManager* service()
 {
     return KVX4DataDef::SingleToneManager::GetInstance();
-}
-
-void restoreRoot(const QString& previous)
-{
-    if (previous.isEmpty() || service()->setDataRoot(previous) != 0)
-        service()->setDataRoot(QString());
 }
 
 const char* const kTerms = R"(
@@ -149,17 +144,6 @@ FixtureRoot::~FixtureRoot()
     restoreRoot(mPrevious);
 }
 
-BundledRoot::BundledRoot() : mPrevious(service()->getDataRoot())
-{
-    mValid = mDir.isValid() && TestSupport::copyDataRoot(TestSupport::bundledDataDir(), mDir.path())
-        && service()->setDataRoot(mDir.path()) == 0;
-}
-
-BundledRoot::~BundledRoot()
-{
-    restoreRoot(mPrevious);
-}
-
 // ---- editor
 
 SolderTestEditor::SolderTestEditor(QWidget* parent)
@@ -216,27 +200,6 @@ QModelIndex SolderTestEditor::proxyIndex(int row, int column) const
 }
 
 // ---- box answerer
-
-BoxAnswerer::BoxAnswerer(int button)
-    : mButton(button)
-    , mTimer(new QTimer(this))
-{
-    connect(mTimer, &QTimer::timeout, this, &BoxAnswerer::poll);
-    mTimer->start(10);
-}
-
-void BoxAnswerer::poll()
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box == mLast)
-        return;
-    mLast = box;
-    mTexts << QStringLiteral("%1: %2 %3").arg(box->windowTitle(), box->text(), box->informativeText());
-    if (QAbstractButton* button = box->button(static_cast<QMessageBox::StandardButton>(mButton)))
-        button->click();
-    else
-        box->reject();
-}
 
 // ---- helpers
 

@@ -5,6 +5,7 @@
 // into text.
 #include <capture.h>
 #include <testeditors.h>
+#include <testhost.h>
 #include <testmanagers.h>
 
 #include <kvx4_solderingwidgets.h>
@@ -62,20 +63,6 @@ private:
     bool mValid = false;
 };
 
-// A copy of the bundled sample data root, made the service's data root while alive.
-class BundledRoot
-{
-public:
-    BundledRoot();
-    ~BundledRoot();
-    bool isValid() const { return mValid; }
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
-};
-
 // The harness editor around the soldering model: SolderingTableModel models made on first request (each
 // with a model tester on it and on its proxy), one view showing the current supplier at one level.
 class SolderTestEditor : public TestSupport::HarnessEditor
@@ -97,24 +84,8 @@ public:
     QModelIndex proxyIndex(int row, int column) const;
 };
 
-// Answers every modal message box that opens with a button and remembers what it asked.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    explicit BoxAnswerer(int button);
-    int asked() const { return mTexts.size(); }
-    QStringList texts() const { return mTexts; }
-
-private:
-    void poll();
-
-    int mButton;
-    QTimer* mTimer;
-    QPointer<QMessageBox> mLast;
-    QStringList mTexts;
-};
-
+using TestSupport::BoxAnswerer;
+using TestSupport::BundledRoot;
 using TestSupport::listNames;
 using TestSupport::rowNames;
 using TestSupport::ruleTexts;

@@ -3,6 +3,7 @@
 // and periphery cells, the lead-type change with its dependent cells, row deletion and dragging at
 // every level, units, and the supplier models behind the host's back.
 #include "soldering_fixture.h"
+#include <testhost.h>
 
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 using namespace SolderingFixture;
+using TestSupport::BoxAnswerer;
+using TestSupport::Host;
 
 namespace {
 
@@ -45,15 +48,6 @@ public:
     using RuleTableEditor::on_clearFilterToolButton_clicked;
     using RuleTableEditor::saveSupplierRequestSlot;
     using SolderingEditor::applyAndReset;
-};
-
-// The host side: drives supplier selection and the display units.
-class Host : public QWidget
-{
-    Q_OBJECT
-signals:
-    void setSupplierRequest(const QString& supplier);
-    void unitsChanged(gen_units_enum units);
 };
 
 class TstSolderingEditor : public QObject

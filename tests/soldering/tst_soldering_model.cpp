@@ -273,9 +273,11 @@ void TstSolderingModel::deleteRow()
     BoxAnswerer answerer(button);
     QCOMPARE(shown.model().deleteRow(shown.editor.proxyIndex(row, S::NameColumn)), deleted);
     QCOMPARE(answerer.asked(), asked);
-    if (asked)
-        QCOMPARE(answerer.texts().value(0),
-                 QStringLiteral("Warning: The entry will be deleted for all the levels Do you want to continue?"));
+    if (asked) {
+        QCOMPARE(answerer.titles().value(0), QStringLiteral("Warning"));
+        QCOMPARE(answerer.texts().value(0), QStringLiteral("The entry will be deleted for all the levels"));
+        QCOMPARE(answerer.informativeTexts().value(0), QStringLiteral("Do you want to continue?"));
+    }
     if (!deleted) {
         QCOMPARE(rowNames(shown.manager()), betaRows());
         QCOMPARE(dump(shown.manager().getRuleSet()), before);

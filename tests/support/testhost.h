@@ -1,0 +1,68 @@
+#pragma once
+// The host side the editor suites play: the parent editor's signals, answers to question boxes, and data
+// roots of the suites' own.
+#include <gen_gui.h>
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+namespace TestSupport {
+
+// Drives supplier selection, save requests and the display units, as a host's parent editor does.
+class Host : public QWidget
+{
+    Q_OBJECT
+signals:
+    void setSupplierRequest(const QString& supplier);
+    void saveSupplierRequest(const QString& supplier);
+    void unitsChanged(gen_units_enum units);
+};
+
+// Answers every modal message box that opens with a button and remembers what it asked.
+class BoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BoxAnswerer(int button);
+    ~BoxAnswerer() override;
+    int asked() const { return mTexts.size(); }
+    // The boxes' texts and titles, in the order they opened.
+    QStringList texts() const { return mTexts; }
+    QStringList titles() const { return mTitles; }
+    QStringList informativeTexts() const { return mInformativeTexts; }
+
+private:
+    void poll();
+
+    int mButton;
+    QTimer* mTimer;
+    QPointer<QMessageBox> mLast;
+    QStringList mTexts;
+    QStringList mTitles;
+    QStringList mInformativeTexts;
+};
+
+// Back to the data root that was open before (none: the service lets go of the temporary one).
+void restoreRoot(const QString& previous);
+
+// A copy of the bundled sample data root in a temporary folder, made the service's data root while alive.
+class BundledRoot
+{
+public:
+    BundledRoot();
+    ~BundledRoot();
+    bool isValid() const { return mValid; }
+    QString path() const { return mDir.path(); }
+
+private:
+    QTemporaryDir mDir;
+    QString mPrevious;
+    bool mValid = false;
+};
+
+} // namespace TestSupport
