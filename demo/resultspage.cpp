@@ -175,7 +175,8 @@ void ResultsPage::showDprsResults(const QString& supplier, const QString& highli
             bool number = false;
             const double inches = value.second.toDouble(&number);
             const bool length = definition && definition->type == BrimelGenerics::TermLength && number;
-            values << QStringLiteral("%1: %2").arg(value.first, length ? lengthText(inches, mUnits) : value.second);
+            values << QStringLiteral("%1: %2").arg(
+                value.first, length ? lengthText(inches, mUnits) + QLatin1Char(' ') + lengthUnit(mUnits) : value.second);
         }
         auto* valuesItem = textItem(values.join(QStringLiteral("; ")));
         valuesItem->setToolTip(valuesItem->text());

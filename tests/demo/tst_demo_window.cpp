@@ -679,6 +679,21 @@ void TestDemoWindow::dprsPageEndToEnd()
              qPrintable(summary->text()));
     QVERIFY(window->resultsPage()->findChild<QLabel*>("pageSubtitle")->text().contains("Fiducial"));
 
+    // Lengths among the rule values are shown in the display units, with the unit.
+    editor->tabWidget()->setCurrentIndex(KVX4DataDef::ComponentRules);
+    QTest::mouseClick(editor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
+    QStringList distances;
+    for (int row = 0; row < results->rowCount(); ++row) {
+        for (const QString& value : results->item(row, 3)->text().split("; ")) {
+            if (value.startsWith("Fiducial Distance: "))
+                distances << value;
+        }
+    }
+    QVERIFY2(!distances.isEmpty(), "no Component rule with a Fiducial Distance matched");
+    for (const QString& distance : qAsConst(distances))
+        QVERIFY2(distance.endsWith(" mil"), qPrintable(distance));
+    editor->tabWidget()->setCurrentIndex(KVX4DataDef::FiducialRules);
+
     // Highlight: the items the selected rule matches, the rule named.
     window->setCurrentPage(DemoWindow::DprsPageIndex);
     fiducials->selectRow(0);
