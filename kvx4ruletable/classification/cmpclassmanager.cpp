@@ -16,13 +16,6 @@ const QString kBaseType = QStringLiteral("BaseType");
 const QString kAlias = QStringLiteral("Alias");
 const QString kJedec = QStringLiteral("JEDEC");
 
-struct ColumnDefinition
-{
-    const char* name;
-    qint32 termType;
-    qint32 kind;
-};
-
 // The classification table, in display order; the first three are rule columns.
 const ColumnDefinition kColumns[] = {
     {"Package Type", 5, TermData::RuleColumn},
@@ -65,10 +58,7 @@ CmpClassManager::~CmpClassManager() = default;
 
 void CmpClassManager::initColumns()
 {
-    mTermData.clear();
-    for (const ColumnDefinition& column : kColumns)
-        mTermData.append(std::make_shared<TermData>(QString::fromLatin1(column.name), column.termType, column.kind));
-    mRuleColumnCount = kRuleColumnCount;
+    setColumns(kColumns);
 }
 
 bool CmpClassManager::isJedecColumn(const QModelIndex& index)

@@ -33,6 +33,18 @@ void RuleTableManager::setUnits(const UnitsEnum&)
     mUnits = BrimelGenerics::Units::Inch;
 }
 
+void RuleTableManager::setColumns(const ColumnDefinition* columns, int count)
+{
+    mTermData.clear();
+    mRuleColumnCount = 0;
+    for (int i = 0; i < count; ++i) {
+        mTermData.append(std::make_shared<TermData>(QString::fromLatin1(columns[i].name), columns[i].termType,
+                                                    columns[i].kind));
+        if (columns[i].kind == TermData::RuleColumn)
+            ++mRuleColumnCount;
+    }
+}
+
 LeadRuleConditionMap& RuleTableManager::editLeadRuleConditions()
 {
     mIndex->invalidateAll();

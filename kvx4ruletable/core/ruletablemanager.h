@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 
 namespace KVX4RuleTable {
@@ -157,6 +158,13 @@ public:
     const LeadRuleConditionMap& leadRuleConditions() const { return mLeadRuleConditions; }
 
 protected:
+    // The columns from a column table, rule columns first (mRuleColumnCount counts them).
+    void setColumns(const ColumnDefinition* columns, int count);
+    template <std::size_t N>
+    void setColumns(const ColumnDefinition (&columns)[N])
+    {
+        setColumns(columns, int(N));
+    }
     // The lists to change in place; the name index reads them again on its next lookup.
     LeadRuleConditionMap& editLeadRuleConditions();
     // The rows, read-only (getConditions() is the accessor that may change them).

@@ -28,6 +28,14 @@ struct KVX4RULETABLE_EXPORT TermData
     qint32 kind = TermColumn;
 };
 
+// One column of a manager's column table, as static data (RuleTableManager::setColumns).
+struct ColumnDefinition
+{
+    const char* name;
+    qint32 termType;
+    qint32 kind;
+};
+
 using TermDataPtr = std::shared_ptr<TermData>;
 using TermDataList = QList<TermDataPtr>;
 

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kModule = Module::DprsTable;
 
-struct ColumnDefinition
-{
-    const char* name;
-    qint32 termType;
-    qint32 kind;
-};
-
 constexpr qint32 kRule = TermData::RuleColumn;
 constexpr qint32 kTerm = TermData::TermColumn;
 
@@ -132,16 +125,8 @@ void DprsTableManager::setRuleType(KVX4DataDef::RuleType ruleType)
 
 void DprsTableManager::initColumns()
 {
-    mTermData.clear();
     const ColumnTable columns = columnsOf(mRuleType);
-    int ruleColumns = 0;
-    for (int i = 0; i < columns.count; ++i) {
-        const ColumnDefinition& column = columns.columns[i];
-        mTermData.append(std::make_shared<TermData>(QString::fromLatin1(column.name), column.termType, column.kind));
-        if (column.kind == kRule)
-            ++ruleColumns;
-    }
-    mRuleColumnCount = ruleColumns;
+    setColumns(columns.columns, columns.count);
 }
 
 void DprsTableManager::loadRuleSet()

@@ -21,13 +21,6 @@ constexpr const char* kModule = Module::Soldering;
 const QString kName = QStringLiteral("Name");
 const QString kLeadType = QStringLiteral("LeadType");
 
-struct ColumnDefinition
-{
-    const char* name;
-    qint32 termType;
-    qint32 kind;
-};
-
 // The soldering table, in display order; the six fillets are rule columns.
 const ColumnDefinition kColumns[] = {
     {"Toe", 3, TermData::RuleColumn},
@@ -88,10 +81,7 @@ SolderingManager::~SolderingManager() = default;
 
 void SolderingManager::initColumns()
 {
-    mTermData.clear();
-    for (const ColumnDefinition& column : kColumns)
-        mTermData.append(std::make_shared<TermData>(QString::fromLatin1(column.name), column.termType, column.kind));
-    mRuleColumnCount = kRuleColumnCount;
+    setColumns(kColumns);
 }
 
 void SolderingManager::loadRuleSet()
