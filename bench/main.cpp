@@ -523,128 +523,95 @@ int main(int argc, char* argv[])
     printHeader();
 
     QList<Result> results;
-    for (int rows : sizes) {
-        if (operations.isEmpty())
-            break;
-        DataSet dataSet;
-        if (!generateDataSet(scratch.path() + QStringLiteral("/rows%1").arg(rows), rows, dataSet))
-            return 2;
-        if (ours && baseline)
-            compareTexts(*ours, *baseline, dataSet);
-        for (const QString& op : operations) {
-            Result result;
-            result.op = op;
-            result.rows = rows;
-            if (op == QLatin1String("memory")) {
-                // Both sides let go first, so that the probes run beside as little as possible.
-                if (ours)
-                    ours->close();
-                if (baseline)
-                    baseline->close();
-                const int probes = qMin(repeat, 3);
-                if (ours)
-                    result.ours = measureMemory(QStringLiteral("ours"), dataSet, warm.root, probes);
-                if (baseline)
-                    result.baseline = measureMemory(QStringLiteral("baseline"), dataSet, warm.root, probes);
-                result.unit = QStringLiteral("KiB/row");
-            } else {
-                if (ours)
-                    result.ours = measureOperation(*ours, op, dataSet, repeat);
-                if (baseline)
-                    result.baseline = measureOperation(*baseline, op, dataSet, repeat);
+    // One editor's operations at every size: a generated supplier per size, both sides' texts compared where
+    // the editor asks for it, every operation measured on both sides (memory in fresh processes).
+    struct Suite
+    {
+        QStringList operations;
+        BenchSide* ours;
+        BenchSide* baseline;
+        std::function<bool(const QString& root, int rows, DataSet& dataSet)> generate;
+        QString folder;
+        // Prefix of the memory probes' side names ("", "soldering-", "dprs-").
+        QString memoryPrefix;
+        // Table rows per supplier row (the DPRS supplier has seven tables).
+        int tables;
+        bool compare;
+        std::function<Stats(BenchSide& side, const QString& op, const DataSet& dataSet)> measure;
+    };
+    const auto runSuite = [&](const Suite& suite) {
+        for (int rows : sizes) {
+            if (suite.operations.isEmpty())
+                break;
+            DataSet dataSet;
+            if (!suite.generate(scratch.path() + QStringLiteral("/%1%2").arg(suite.folder).arg(rows), rows, dataSet))
+                return false;
+            if (suite.compare && suite.ours && suite.baseline)
+                compareTexts(*suite.ours, *suite.baseline, dataSet);
+            for (const QString& op : suite.operations) {
+                Result result;
+                result.op = op;
+                result.rows = rows;
+                if (op.endsWith(QLatin1String("memory"))) {
+                    // Both sides let go first, so that the probes run beside as little as possible.
+                    if (suite.ours)
+                        suite.ours->close();
+                    if (suite.baseline)
+                        suite.baseline->close();
+                    const int probes = qMin(repeat, 3);
+                    const int perRow = suite.tables > 1 ? suite.tables * rows : 0;
+                    if (suite.ours)
+                        result.ours = measureMemory(suite.memoryPrefix + QStringLiteral("ours"), dataSet, warm.root,
+                                                    probes, perRow);
+                    if (suite.baseline)
+                        result.baseline = measureMemory(suite.memoryPrefix + QStringLiteral("baseline"), dataSet,
+                                                        warm.root, probes, perRow);
+                    result.unit = QStringLiteral("KiB/row");
+                } else {
+                    if (suite.ours)
+                        result.ours = suite.measure(*suite.ours, op, dataSet);
+                    // The baseline has no Test.
+                    if (suite.baseline && op != QLatin1String("dprs test"))
+                        result.baseline = suite.measure(*suite.baseline, op, dataSet);
+                }
+                printResult(result);
+                results << result;
             }
-            printResult(result);
-            results << result;
+            if (suite.ours)
+                suite.ours->close();
+            if (suite.baseline)
+                suite.baseline->close();
         }
-        if (ours)
-            ours->close();
-        if (baseline)
-            baseline->close();
-    }
+        return true;
+    };
+
+    if (!runSuite({operations, ours.get(), baseline.get(), generateDataSet, QStringLiteral("rows"), QString(), 1,
+                   true, [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
+                       return measureOperation(side, op, dataSet, repeat);
+                   }}))
+        return 2;
 
     std::unique_ptr<SolderingBenchSide> ourSoldering =
         onlySide == QLatin1String("baseline") || solderingOperations.isEmpty() ? nullptr : makeOurSolderingSide();
     std::unique_ptr<SolderingBenchSide> baselineSoldering =
         onlySide == QLatin1String("ours") || solderingOperations.isEmpty() ? nullptr : makeBaselineSolderingSide();
-    for (int rows : sizes) {
-        if (solderingOperations.isEmpty())
-            break;
-        DataSet dataSet;
-        if (!generateSolderingDataSet(scratch.path() + QStringLiteral("/soldering%1").arg(rows), rows, dataSet))
-            return 2;
-        for (const QString& op : qAsConst(solderingOperations)) {
-            Result result;
-            result.op = op;
-            result.rows = rows;
-            if (op.endsWith(QLatin1String("memory"))) {
-                if (ourSoldering)
-                    ourSoldering->close();
-                if (baselineSoldering)
-                    baselineSoldering->close();
-                const int probes = qMin(repeat, 3);
-                if (ourSoldering)
-                    result.ours = measureMemory(QStringLiteral("soldering-ours"), dataSet, warm.root, probes);
-                if (baselineSoldering)
-                    result.baseline = measureMemory(QStringLiteral("soldering-baseline"), dataSet, warm.root, probes);
-                result.unit = QStringLiteral("KiB/row");
-            } else {
-                if (ourSoldering)
-                    result.ours = measureSolderingOperation(*ourSoldering, op, dataSet, repeat);
-                if (baselineSoldering)
-                    result.baseline = measureSolderingOperation(*baselineSoldering, op, dataSet, repeat);
-            }
-            printResult(result);
-            results << result;
-        }
-        if (ourSoldering)
-            ourSoldering->close();
-        if (baselineSoldering)
-            baselineSoldering->close();
-    }
+    if (!runSuite({solderingOperations, ourSoldering.get(), baselineSoldering.get(), generateSolderingDataSet,
+                   QStringLiteral("soldering"), QStringLiteral("soldering-"), 1, false,
+                   [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
+                       return measureSolderingOperation(static_cast<SolderingBenchSide&>(side), op, dataSet, repeat);
+                   }}))
+        return 2;
+
     std::unique_ptr<DprsBenchSide> ourDprs =
         onlySide == QLatin1String("baseline") || dprsOperations.isEmpty() ? nullptr : makeOurDprsSide();
     std::unique_ptr<DprsBenchSide> baselineDprs =
         onlySide == QLatin1String("ours") || dprsOperations.isEmpty() ? nullptr : makeBaselineDprsSide();
-    for (int rows : sizes) {
-        if (dprsOperations.isEmpty())
-            break;
-        DataSet dataSet;
-        if (!generateDprsDataSet(scratch.path() + QStringLiteral("/dprs%1").arg(rows), rows, dataSet))
-            return 2;
-        if (ourDprs && baselineDprs)
-            compareTexts(*ourDprs, *baselineDprs, dataSet);
-        for (const QString& op : qAsConst(dprsOperations)) {
-            Result result;
-            result.op = op;
-            result.rows = rows;
-            if (op.endsWith(QLatin1String("memory"))) {
-                if (ourDprs)
-                    ourDprs->close();
-                if (baselineDprs)
-                    baselineDprs->close();
-                const int probes = qMin(repeat, 3);
-                // Per row of a table: the supplier has seven tables of `rows` rows.
-                if (ourDprs)
-                    result.ours = measureMemory(QStringLiteral("dprs-ours"), dataSet, warm.root, probes, 7 * rows);
-                if (baselineDprs)
-                    result.baseline =
-                        measureMemory(QStringLiteral("dprs-baseline"), dataSet, warm.root, probes, 7 * rows);
-                result.unit = QStringLiteral("KiB/row");
-            } else {
-                if (ourDprs)
-                    result.ours = measureDprsOperation(*ourDprs, op, dataSet, repeat);
-                // The baseline has no Test.
-                if (baselineDprs && op != QLatin1String("dprs test"))
-                    result.baseline = measureDprsOperation(*baselineDprs, op, dataSet, repeat);
-            }
-            printResult(result);
-            results << result;
-        }
-        if (ourDprs)
-            ourDprs->close();
-        if (baselineDprs)
-            baselineDprs->close();
-    }
+    if (!runSuite({dprsOperations, ourDprs.get(), baselineDprs.get(), generateDprsDataSet, QStringLiteral("dprs"),
+                   QStringLiteral("dprs-"), 7, true,
+                   [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
+                       return measureDprsOperation(static_cast<DprsBenchSide&>(side), op, dataSet, repeat);
+                   }}))
+        return 2;
     printTargets(results);
     if (parser.isSet("json") && !writeJson(parser.value("json"), results))
         return 2;
