@@ -1,4 +1,5 @@
 #include "dprs_sides.h"
+#include "our_editor.h"
 
 #include <dprseditor.h>
 #include <kvx4_datadef.h>
@@ -96,40 +97,26 @@ QString shieldValue(bool odd)
 class OurDprsSide : public DprsBenchSide
 {
 public:
-    ~OurDprsSide() override { close(); }
 
     QString name() const override { return QStringLiteral("ours"); }
 
     void open(const DataSet& dataSet) override
     {
-        close();
-        mDataSet = dataSet;
-        if (service()->setDataRoot(dataSet.root) != 0)
-            std::fprintf(stderr, "kvx4-bench: the service cannot open %s\n", qPrintable(dataSet.root));
-        // Test runs for the supplier active in the host.
-        service()->setActiveSupplierName(dataSet.supplier);
-        mEditor = new DprsEditor(nullptr, Qt::WindowFlags());
-        mEditor->resize(1280, 800);
-        mEditor->show();
+        mHost.open(dataSet);
         paintNow(view()->viewport());
     }
 
     void close() override
     {
-        if (!mEditor)
-            return;
-        delete mEditor;
-        mEditor = nullptr;
         mColumns.clear();
-        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
-            service()->setDataRoot(mEmptyRoot.path());
+        mHost.close();
     }
 
-    bool isOpen() const override { return mEditor != nullptr; }
+    bool isOpen() const override { return mHost.editor() != nullptr; }
 
     void load() override
     {
-        mEditor->updateTable(view(), mEditor->getCurrentType(), mDataSet.supplier, false);
+        mHost.editor()->updateTable(view(), mHost.editor()->getCurrentType(), mHost.dataSet().supplier, false);
         paintNow(view()->viewport());
     }
 
@@ -142,14 +129,14 @@ public:
     void switchTab() override
     {
         for (int index : {kRestrictions, kComponents}) {
-            mEditor->tabWidget()->setCurrentIndex(index);
+            mHost.editor()->tabWidget()->setCurrentIndex(index);
             paintNow(view()->viewport());
         }
     }
 
     void sort(const QString& column, int order) override
     {
-        mEditor->sort(componentColumn(column), order < 0 ? 2 : order);
+        mHost.editor()->sort(componentColumn(column), order < 0 ? 2 : order);
         paintNow(view()->viewport());
     }
 
@@ -164,7 +151,7 @@ public:
 
     void edit() override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor->getCurrentModel();
+        RuleTableSortFilterProxyModel* proxy = mHost.editor()->getCurrentModel();
         const int row = proxy->rowCount() / 2;
         const bool odd = (mEdits++) % 2;
         proxy->setTermDataAt(proxy->index(row, componentColumn(QStringLiteral("Height"))), heightValue(odd),
@@ -176,7 +163,7 @@ public:
 
     void editOne() override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor->getCurrentModel();
+        RuleTableSortFilterProxyModel* proxy = mHost.editor()->getCurrentModel();
         const bool odd = (mEdits++) % 2;
         proxy->setTermDataAt(proxy->index(proxy->rowCount() / 2, componentColumn(QStringLiteral("Height"))),
                              heightValue(odd), BrimelGenerics::LE, Qt::EditRole);
@@ -185,26 +172,26 @@ public:
 
     void save() override
     {
-        mEditor->applyEditorData();
+        mHost.editor()->applyEditorData();
         paintNow(view()->viewport());
     }
 
     void test() override
     {
-        if (QPushButton* button = mEditor->findChild<QPushButton*>(QStringLiteral("testButton")))
+        if (QPushButton* button = mHost.editor()->findChild<QPushButton*>(QStringLiteral("testButton")))
             button->click();
         paintNow(view()->viewport());
     }
 
     int shownRows() const override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getCurrentModel() : nullptr;
+        RuleTableSortFilterProxyModel* proxy = mHost.editor() ? mHost.editor()->getCurrentModel() : nullptr;
         return proxy ? proxy->rowCount() : 0;
     }
 
     QString cellText(int row, int column) const override
     {
-        if (!mEditor)
+        if (!mHost.editor())
             return QString();
         if (mColumns.isEmpty()) {
             // (model, its column) of every column of cellText, once.
@@ -212,7 +199,7 @@ public:
                 int type = 0;
                 QString name;
                 columnAt(global, type, name);
-                RuleTableModel* model = mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::RuleType(type));
+                RuleTableModel* model = mHost.editor()->getTableModel(mHost.dataSet().supplier, KVX4DataDef::RuleType(type));
                 const int index = model && model->getRuleTableManager() ? model->getRuleTableManager()->getColumnIndex(name)
                                                                          : -1;
                 if (index < 0)
@@ -227,19 +214,16 @@ public:
     }
 
 private:
-    static KVX4DataDef::SingleToneManager* service() { return KVX4DataDef::SingleToneManager::GetInstance(); }
-    RuleTableView* view() const { return mEditor->getCurrentView(); }
+    RuleTableView* view() const { return mHost.editor()->getCurrentView(); }
 
     int componentColumn(const QString& name) const
     {
         std::shared_ptr<RuleTableManager> manager =
-            mEditor->getTableManager(mDataSet.supplier, KVX4DataDef::ComponentRules);
+            mHost.editor()->getTableManager(mHost.dataSet().supplier, KVX4DataDef::ComponentRules);
         return manager ? manager->getColumnIndex(name) : -1;
     }
 
-    DataSet mDataSet;
-    DprsEditor* mEditor = nullptr;
-    QTemporaryDir mEmptyRoot;
+    OurEditor<DprsEditor> mHost;
     int mEdits = 0;
     mutable QVector<QPair<RuleTableModel*, int>> mColumns;
 };

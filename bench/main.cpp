@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 
@@ -105,50 +106,17 @@ Stats measure(int repeat, const std::function<void(int)>& prepare, const std::fu
     return statsOf(times);
 }
 
-Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
-{
-    auto ensureOpen = [&](int) {
-        if (!side.isOpen())
-            side.open(dataSet);
-    };
-    ensureOpen(0);
-    if (op == QLatin1String("open"))
-        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
-    if (op == QLatin1String("load"))
-        return measure(repeat, nullptr, [&](int) { side.load(); });
-    if (op == QLatin1String("rows"))
-        return measure(repeat, nullptr, [&](int) { side.rows(); });
-    if (op.startsWith(QLatin1String("sort "))) {
-        const QString column = op.mid(5);
-        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
-                              [&](int) {
-                                  side.sort(column, Qt::AscendingOrder);
-                                  side.sort(column, Qt::DescendingOrder);
-                              });
-        side.sort(column, -1);
-        return stats;
-    }
-    if (op == QLatin1String("filter")) {
-        return measure(repeat, nullptr, [&](int) {
-            side.filter(QStringLiteral("JEDEC"), QStringLiteral("so"));
-            side.filter(QStringLiteral("JEDEC"), QString());
-        });
-    }
-    if (op == QLatin1String("edit"))
-        return measure(repeat, nullptr, [&](int) { side.edit(); });
-    if (op == QLatin1String("save"))
-        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
-    return Stats();
-}
-
-Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+// The operations the sides of every editor share, by the name without the editor's prefix: open, load, rows,
+// "sort <column>" (ascending, then descending), filter (the column to one text, then cleared), edit, save.
+// Empty for any other operation.
+std::optional<Stats> measureSharedOperation(BenchSide& side, const QString& what, const DataSet& dataSet,
+                                            int repeat, const QString& filterColumn, const QString& filterText)
 {
     if (!side.isOpen())
         side.open(dataSet);
-    const QString what = op.mid(QStringLiteral("soldering ").size());
     if (what == QLatin1String("open"))
         return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
-    if (what == QLatin1String("level switch"))
+    if (what == QLatin1String("load"))
         return measure(repeat, nullptr, [&](int) { side.load(); });
     if (what == QLatin1String("rows"))
         return measure(repeat, nullptr, [&](int) { side.rows(); });
@@ -162,21 +130,39 @@ Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, con
         side.sort(column, -1);
         return stats;
     }
-    if (what == QLatin1String("filter LeadType")) {
+    if (what.startsWith(QLatin1String("filter"))) {
         return measure(repeat, nullptr, [&](int) {
-            side.filter(QStringLiteral("LeadType"), QStringLiteral("G"));
-            side.filter(QStringLiteral("LeadType"), QString());
+            side.filter(filterColumn, filterText);
+            side.filter(filterColumn, QString());
         });
     }
     if (what == QLatin1String("edit"))
         return measure(repeat, nullptr, [&](int) { side.edit(); });
+    if (what == QLatin1String("save"))
+        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
+    return std::nullopt;
+}
+
+Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+{
+    return measureSharedOperation(side, op, dataSet, repeat, QStringLiteral("JEDEC"), QStringLiteral("so"))
+        .value_or(Stats());
+}
+
+Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+{
+    if (!side.isOpen())
+        side.open(dataSet);
+    const QString what = op.mid(QStringLiteral("soldering ").size());
+    // The level switch loads the supplier's table at Level C, then at Level A.
+    if (what == QLatin1String("level switch"))
+        return measure(repeat, nullptr, [&](int) { side.load(); });
     if (what == QLatin1String("drag"))
         return measure(repeat, nullptr, [&](int) { side.drag(); });
     if (what == QLatin1String("add and delete"))
         return measure(repeat, nullptr, [&](int) { side.addAndDelete(); });
-    if (what == QLatin1String("save"))
-        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
-    return Stats();
+    return measureSharedOperation(side, what, dataSet, repeat, QStringLiteral("LeadType"), QStringLiteral("G"))
+        .value_or(Stats());
 }
 
 Stats measureDprsOperation(DprsBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
@@ -184,37 +170,14 @@ Stats measureDprsOperation(DprsBenchSide& side, const QString& op, const DataSet
     if (!side.isOpen())
         side.open(dataSet);
     const QString what = op.mid(QStringLiteral("dprs ").size());
-    if (what == QLatin1String("open"))
-        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
-    if (what == QLatin1String("load"))
-        return measure(repeat, nullptr, [&](int) { side.load(); });
     if (what == QLatin1String("tab switch"))
         return measure(repeat, nullptr, [&](int) { side.switchTab(); });
     if (what == QLatin1String("edited tab switch"))
         return measure(repeat, [&](int) { side.editOne(); }, [&](int) { side.switchTab(); });
-    if (what.startsWith(QLatin1String("sort "))) {
-        const QString column = what.mid(5);
-        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
-                              [&](int) {
-                                  side.sort(column, Qt::AscendingOrder);
-                                  side.sort(column, Qt::DescendingOrder);
-                              });
-        side.sort(column, -1);
-        return stats;
-    }
-    if (what == QLatin1String("filter MountType")) {
-        return measure(repeat, nullptr, [&](int) {
-            side.filter(QStringLiteral("MountType"), QStringLiteral("SMD"));
-            side.filter(QStringLiteral("MountType"), QString());
-        });
-    }
-    if (what == QLatin1String("edit"))
-        return measure(repeat, nullptr, [&](int) { side.edit(); });
-    if (what == QLatin1String("save"))
-        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
     if (what == QLatin1String("test"))
         return measure(repeat, nullptr, [&](int) { side.test(); });
-    return Stats();
+    return measureSharedOperation(side, what, dataSet, repeat, QStringLiteral("MountType"), QStringLiteral("SMD"))
+        .value_or(Stats());
 }
 
 // In a child process: the resident memory that opening the supplier adds, after a warm-up on a small one.

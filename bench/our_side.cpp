@@ -1,4 +1,5 @@
 #include "our_side.h"
+#include "our_editor.h"
 
 #include <cmpclasseditor.h>
 #include <kvx4_datadef.h>
@@ -21,38 +22,25 @@ using namespace KVX4RuleTable;
 class OurSide : public BenchSide
 {
 public:
-    ~OurSide() override { close(); }
 
     QString name() const override { return QStringLiteral("ours"); }
 
     void open(const DataSet& dataSet) override
     {
-        close();
-        mDataSet = dataSet;
-        if (service()->setDataRoot(dataSet.root) != 0)
-            std::fprintf(stderr, "kvx4-bench: the service cannot open %s\n", qPrintable(dataSet.root));
-        mEditor = new CmpClassEditor(nullptr, Qt::WindowFlags());
-        mEditor->resize(1280, 800);
-        mEditor->show();
+        mHost.open(dataSet);
         paintNow(view()->viewport());
     }
 
     void close() override
     {
-        if (!mEditor)
-            return;
-        delete mEditor;
-        mEditor = nullptr;
-        // Lets go of the supplier's rule sets now rather than in the next open.
-        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
-            service()->setDataRoot(mEmptyRoot.path());
+        mHost.close();
     }
 
-    bool isOpen() const override { return mEditor != nullptr; }
+    bool isOpen() const override { return mHost.editor() != nullptr; }
 
     void load() override
     {
-        mEditor->updateTable(mDataSet.supplier, false);
+        mHost.editor()->updateTable(mHost.dataSet().supplier, false);
         paintNow(view()->viewport());
     }
 
@@ -64,7 +52,7 @@ public:
 
     void sort(const QString& column, int order) override
     {
-        mEditor->sort(columnOf(column), order < 0 ? 2 : order);
+        mHost.editor()->sort(columnOf(column), order < 0 ? 2 : order);
         paintNow(view()->viewport());
     }
 
@@ -79,7 +67,7 @@ public:
 
     void edit() override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel(mDataSet.supplier);
+        RuleTableSortFilterProxyModel* proxy = mHost.editor()->getProxyTableModel(mHost.dataSet().supplier);
         const int row = proxy->rowCount() / 2;
         const bool odd = (mEdits++) % 2;
         const QModelIndex length = proxy->index(row, columnOf(QStringLiteral("Length")));
@@ -92,37 +80,33 @@ public:
 
     void save() override
     {
-        mEditor->applyEditorData();
+        mHost.editor()->applyEditorData();
         paintNow(view()->viewport());
     }
 
     int shownRows() const override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getProxyTableModel(mDataSet.supplier) : nullptr;
+        RuleTableSortFilterProxyModel* proxy = mHost.editor() ? mHost.editor()->getProxyTableModel(mHost.dataSet().supplier) : nullptr;
         return proxy ? proxy->rowCount() : 0;
     }
 
     QString cellText(int row, int column) const override
     {
-        RuleTableModel* model = mEditor ? mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::ClassificationRules)
+        RuleTableModel* model = mHost.editor() ? mHost.editor()->getTableModel(mHost.dataSet().supplier, KVX4DataDef::ClassificationRules)
                                         : nullptr;
         return model ? model->data(model->index(row, column), Qt::DisplayRole).toString() : QString();
     }
 
 private:
-    static KVX4DataDef::SingleToneManager* service() { return KVX4DataDef::SingleToneManager::GetInstance(); }
-
-    RuleTableView* view() const { return mEditor->getCurrentView(); }
+    RuleTableView* view() const { return mHost.editor()->getCurrentView(); }
 
     int columnOf(const QString& name) const
     {
-        std::shared_ptr<RuleTableManager> manager = mEditor->getRuleTableManager(mDataSet.supplier);
+        std::shared_ptr<RuleTableManager> manager = mHost.editor()->getRuleTableManager(mHost.dataSet().supplier);
         return manager ? manager->getColumnIndex(name) : -1;
     }
 
-    DataSet mDataSet;
-    CmpClassEditor* mEditor = nullptr;
-    QTemporaryDir mEmptyRoot;
+    OurEditor<CmpClassEditor> mHost;
     int mEdits = 0;
 };
 

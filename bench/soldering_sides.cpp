@@ -1,4 +1,5 @@
 #include "soldering_sides.h"
+#include "our_editor.h"
 
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
@@ -74,39 +75,27 @@ private:
 class OurSolderingSide : public SolderingBenchSide
 {
 public:
-    ~OurSolderingSide() override { close(); }
 
     QString name() const override { return QStringLiteral("ours"); }
 
     void open(const DataSet& dataSet) override
     {
-        close();
-        mDataSet = dataSet;
-        if (service()->setDataRoot(dataSet.root) != 0)
-            std::fprintf(stderr, "kvx4-bench: the service cannot open %s\n", qPrintable(dataSet.root));
-        mEditor = new SolderingEditor(nullptr, Qt::WindowFlags());
-        mEditor->resize(1280, 800);
-        mEditor->show();
+        mHost.open(dataSet);
         paintNow(view()->viewport());
     }
 
     void close() override
     {
-        if (!mEditor)
-            return;
-        delete mEditor;
-        mEditor = nullptr;
-        if (mEmptyRoot.isValid() && QDir().mkpath(mEmptyRoot.path() + QStringLiteral("/suppliers")))
-            service()->setDataRoot(mEmptyRoot.path());
+        mHost.close();
     }
 
-    bool isOpen() const override { return mEditor != nullptr; }
+    bool isOpen() const override { return mHost.editor() != nullptr; }
 
     void load() override
     {
-        mEditor->tabWidget()->setCurrentIndex(LevelC);
+        mHost.editor()->tabWidget()->setCurrentIndex(LevelC);
         paintNow(view()->viewport());
-        mEditor->tabWidget()->setCurrentIndex(LevelA);
+        mHost.editor()->tabWidget()->setCurrentIndex(LevelA);
         paintNow(view()->viewport());
     }
 
@@ -118,14 +107,14 @@ public:
 
     void sort(const QString& column, int order) override
     {
-        mEditor->sort(solderingColumns().indexOf(column), order < 0 ? 2 : order);
+        mHost.editor()->sort(solderingColumns().indexOf(column), order < 0 ? 2 : order);
         paintNow(view()->viewport());
     }
 
     void filter(const QString&, const QString& text) override
     {
         // The strip's button of the lead type, pressed to filter and pressed again to clear.
-        for (QToolButton* button : mEditor->listFilter()->buttons()) {
+        for (QToolButton* button : mHost.editor()->listFilter()->buttons()) {
             if (ListFilterForFilterableTable::buttonKey(button->text()) == (text.isEmpty() ? mFiltered : text)) {
                 button->click();
                 break;
@@ -137,7 +126,7 @@ public:
 
     void edit() override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel(mDataSet.supplier);
+        RuleTableSortFilterProxyModel* proxy = mHost.editor()->getProxyTableModel(mHost.dataSet().supplier);
         auto* model = qobject_cast<RuleTableModel*>(proxy->sourceModel());
         const int row = proxy->rowCount() / 2;
         const bool odd = (mEdits++) % 2;
@@ -153,7 +142,7 @@ public:
 
     void drag() override
     {
-        RuleTableView* levelA = mEditor->getRuleTableView("LevelA");
+        RuleTableView* levelA = mHost.editor()->getRuleTableView("LevelA");
         const int middle = levelA->model()->rowCount() / 2;
         const bool back = (mDrags++) % 2;
         levelA->verticalHeader()->moveSection(back ? 0 : middle, back ? middle : 0);
@@ -176,30 +165,27 @@ public:
 
     void save() override
     {
-        mEditor->applyEditorData();
+        mHost.editor()->applyEditorData();
         paintNow(view()->viewport());
     }
 
     int shownRows() const override
     {
-        RuleTableSortFilterProxyModel* proxy = mEditor ? mEditor->getProxyTableModel(mDataSet.supplier) : nullptr;
+        RuleTableSortFilterProxyModel* proxy = mHost.editor() ? mHost.editor()->getProxyTableModel(mHost.dataSet().supplier) : nullptr;
         return proxy ? proxy->rowCount() : 0;
     }
 
     QString cellText(int row, int column) const override
     {
-        RuleTableModel* model = mEditor ? mEditor->getTableModel(mDataSet.supplier, KVX4DataDef::SolderingRules)
+        RuleTableModel* model = mHost.editor() ? mHost.editor()->getTableModel(mHost.dataSet().supplier, KVX4DataDef::SolderingRules)
                                         : nullptr;
         return model ? model->data(model->index(row, column), Qt::DisplayRole).toString() : QString();
     }
 
 private:
-    static KVX4DataDef::SingleToneManager* service() { return KVX4DataDef::SingleToneManager::GetInstance(); }
-    RuleTableView* view() const { return mEditor->getCurrentView(); }
+    RuleTableView* view() const { return mHost.editor()->getCurrentView(); }
 
-    DataSet mDataSet;
-    SolderingEditor* mEditor = nullptr;
-    QTemporaryDir mEmptyRoot;
+    OurEditor<SolderingEditor> mHost;
     QString mFiltered;
     int mEdits = 0;
     int mDrags = 0;
