@@ -65,6 +65,8 @@ Rows parse(const QString& text, QChar delimiter, Error* error, QVector<int>* fir
         *error = Error();
     Cursor at{text};
     auto fail = [&](int line, int column, const QString& message) {
+        if (firstLines)
+            firstLines->clear();
         if (error) {
             error->line = line;
             error->column = column;
