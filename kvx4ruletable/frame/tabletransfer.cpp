@@ -18,8 +18,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSaveFile>
-#include <QShortcut>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -150,9 +150,22 @@ struct TypedCell
     QString place;
 };
 
+// A field as it is typed: without the blanks around it; an empty field is an empty text (not a null
+// one, which the managers take for "no edit").
+QString typedText(const QString& field)
+{
+    const QString text = field.trimmed();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString placeText(int row, const QString& title)
 {
     return QStringLiteral("Row %1, column \"%2\"").arg(row).arg(title);
+}
+
+QString refusedCell(const TypedCell& cell, const QString& problem)
+{
+    return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, cell.text);
 }
 
 // Why each value cannot be typed into its cell; empty when all can.
@@ -162,19 +175,22 @@ QStringList problems(const ShownTable& table, const QVector<TypedCell>& cells)
     for (const TypedCell& cell : cells) {
         const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
         if (!problem.isEmpty())
-            found << QStringLiteral("%1: %2").arg(cell.place, problem);
+            found << refusedCell(cell, problem);
     }
     return found;
 }
 
-// Cells whose column governs other cells of its row (a lead type) come first, so the cells it governs
-// are typed under the value it gets.
-void governingFirst(const ShownTable& table, QVector<TypedCell>& cells)
+// The order cells are typed in, row by row: the columns that govern other cells of the row (a lead type)
+// first, then the other terms, then the rule values, whose cells the terms permit or rule out.
+void inTypingOrder(const ShownTable& table, QVector<TypedCell>& cells)
 {
+    const auto rank = [&](const TypedCell& cell) {
+        if (table.manager->hasExtraRule(cell.source))
+            return 0;
+        return table.manager->isRuleColumn(cell.source) ? 2 : 1;
+    };
     std::stable_sort(cells.begin(), cells.end(), [&](const TypedCell& a, const TypedCell& b) {
-        if (a.source.row() != b.source.row())
-            return false;
-        return table.manager->hasExtraRule(a.source) && !table.manager->hasExtraRule(b.source);
+        return std::make_pair(a.source.row(), rank(a)) < std::make_pair(b.source.row(), rank(b));
     });
 }
 
@@ -243,7 +259,7 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
                                   .arg(rows.at(r).size()),
                               false);
             const int column = table.columns.at(position);
-            cells.append({table.proxy->mapToSource(table.proxy->index(row, column)), rows.at(r).at(c),
+            cells.append({table.proxy->mapToSource(table.proxy->index(row, column)), typedText(rows.at(r).at(c)),
                           placeText(row + 1, table.title(column))});
         }
     }
@@ -251,7 +267,7 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
     if (!found.isEmpty())
         return report(status, refusal(QStringLiteral("The cells cannot be pasted"), found), false);
 
-    governingFirst(table, cells);
+    inTypingOrder(table, cells);
     const Macro macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
     const bool done = runInErrorHandler([&] {
         for (const TypedCell& cell : qAsConst(cells))
@@ -284,8 +300,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     QVector<int> dataLines;
     for (int r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows.at(r);
-        const bool blank = std::all_of(row.cbegin(), row.cend(), [](const QString& f) { return f.isEmpty(); });
-        if (blank)
+        // An empty line is no row; a line of empty fields is a row with empty cells.
+        if (row.size() == 1 && row.first().isEmpty() && header.size() > 1)
             continue;
         const QString place =
             lines.isEmpty() ? QStringLiteral("Row %1").arg(r) : QStringLiteral("Line %1").arg(lines.at(r));
@@ -320,6 +336,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     const bool wasChanged = table.manager->isChanged();
     QVector<int> added;
     QStringList found;
+    int skipped = 0;
+    int renamed = 0;
     const Macro macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
     const bool ran = runInErrorHandler([&] {
         int previous = below;
@@ -339,13 +357,25 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
                 const QString place = lines.isEmpty()
                     ? placeText(dataLines.at(r), table.title(column))
                     : QStringLiteral("Line %1, field %2 (\"%3\")").arg(dataLines.at(r)).arg(field + 1).arg(header.at(field));
-                cells.append({table.model->index(row, column), data.at(r).at(field), place});
+                cells.append({table.model->index(row, column), typedText(data.at(r).at(field)), place});
             }
-            governingFirst(table, cells);
+            inTypingOrder(table, cells);
             for (const TypedCell& cell : qAsConst(cells)) {
+                // A new row's cell that takes no typed text (a derived title, a cell its lead type rules
+                // out) keeps what the new row has.
+                if (!table.delegate->takesTypedText(cell.source)) {
+                    ++skipped;
+                    continue;
+                }
+                // A name another row has already: the new row keeps the name it was made with, as a
+                // copied row does.
+                if (table.manager->isTakenConditionName(cell.source, cell.text)) {
+                    ++renamed;
+                    continue;
+                }
                 const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
                 if (!problem.isEmpty()) {
-                    found << QStringLiteral("%1: %2").arg(cell.place, problem);
+                    found << refusedCell(cell, problem);
                     break;
                 }
                 table.delegate->storeTypedText(cell.source, cell.text);
@@ -354,19 +384,61 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     });
     if (ran && found.isEmpty()) {
         table.view->selectRow(table.proxy->mapFromSource(table.model->index(added.first(), 0)).row());
-        return report(status, QStringLiteral("%1: added %2.").arg(what, plural(added.size(), "row", "rows")), true);
+        QString done = QStringLiteral("%1: added %2.").arg(what, plural(added.size(), "row", "rows"));
+        if (skipped > 0)
+            done += QStringLiteral(" %1 that cannot be typed kept the new rows' values.")
+                        .arg(plural(skipped, "cell", "cells"));
+        if (renamed > 0)
+            done += QStringLiteral(" %1 kept new names: their names were taken.").arg(plural(renamed, "row", "rows"));
+        return report(status, done, true);
     }
     runInErrorHandler([&] {
         for (int i = added.size() - 1; i >= 0; --i)
-            table.model->deleteRow(table.model->index(added.at(i), 0));
+            table.model->withdrawRow(table.model->index(added.at(i), 0));
         table.model->setModified(wasModified);
         if (!wasChanged)
             table.manager->resetChanged();
     });
-    if (!ran)
-        return report(status, QStringLiteral("%1 failed: nothing was changed.").arg(what), false);
+    // The error handler has shown why.
+    if (!ran) {
+        if (status)
+            *status = QStringLiteral("%1 failed: nothing was changed.").arg(what);
+        return false;
+    }
     return report(status, refusal(what, found), false);
 }
+
+// Ctrl+C and Ctrl+V on a view, taken before the view's own copy of the current cell.
+class ClipboardKeys : public QObject
+{
+public:
+    ClipboardKeys(RuleTableView* view, RuleTableEditor* editor) : QObject(view), mEditor(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        if (!copy && !key->matches(QKeySequence::Paste))
+            return QObject::eventFilter(watched, event);
+        // Claimed as a key press of the view, so no shortcut of the window takes it.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            QString status;
+            if (copy)
+                copySelection(*mEditor, &status);
+            else
+                paste(*mEditor, nullptr, &status);
+            mEditor->infoText(status);
+        }
+        return true;
+    }
+
+private:
+    RuleTableEditor* mEditor;
+};
 
 bool isHeaderLine(const ShownTable& table, const QStringList& fields)
 {
@@ -512,10 +584,7 @@ bool importCsv(RuleTableEditor& editor, const QString& path, QUndoStack* stack, 
 
 void installClipboardKeys(RuleTableView* view, RuleTableEditor* editor)
 {
-    auto* copy = new QShortcut(QKeySequence::Copy, view, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(copy, &QShortcut::activated, editor, [editor] { copySelection(*editor); });
-    auto* paste = new QShortcut(QKeySequence::Paste, view, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(paste, &QShortcut::activated, editor, [editor] { TableTransfer::paste(*editor, nullptr); });
+    view->installEventFilter(new ClipboardKeys(view, editor));
 }
 
 } // namespace TableTransfer

@@ -278,6 +278,19 @@ CellEditorEntry::Check choiceCheck(const ChoiceItems& items)
     };
 }
 
+CellEditorEntry::Check choiceListCheck(const ChoiceItems& items)
+{
+    const CellEditorEntry::Check one = choiceCheck(items);
+    return [one](const QString& value, const CellContext& cell) {
+        for (const QString& entry : value.split(BCheckBoxList::separator(), Qt::SkipEmptyParts)) {
+            const QString problem = one(entry.trimmed(), cell);
+            if (!problem.isEmpty())
+                return problem;
+        }
+        return QString();
+    };
+}
+
 ChoiceItems cellOptions(bool emptyFirst)
 {
     return [emptyFirst](const CellContext& cell) {

@@ -152,6 +152,9 @@ KVX4RULETABLE_EXPORT CellEditorEntry choice(const ChoiceItems& items, int hintKi
 KVX4RULETABLE_EXPORT CellEditorEntry::Apply commitChoice(const CellEditorEntry::Store& store);
 // The check of a choice: a value among the items' texts, or the cell's own value.
 KVX4RULETABLE_EXPORT CellEditorEntry::Check choiceCheck(const ChoiceItems& items);
+// The check of a choice whose cells hold lists: every ";"-separated entry one that choiceCheck takes; no
+// entry at all empties the cell.
+KVX4RULETABLE_EXPORT CellEditorEntry::Check choiceListCheck(const ChoiceItems& items);
 
 // The value an editor shows, as the delegate compares it with the one it was opened with: the text of a
 // line edit, the checked entries of a check-box list, the current text of a combo box; invalid for other

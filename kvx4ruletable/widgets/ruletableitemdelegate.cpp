@@ -57,6 +57,12 @@ bool isUnchanged(const QWidget* editor)
     return opened.isValid() && now.isValid() && opened.toString() == now.toString();
 }
 
+// Whether a text typed without an editor is what the cell shows: blanks around either do not count.
+bool isCellText(const CellContext& cell, const QString& text)
+{
+    return text.trimmed() == cell.text.trimmed();
+}
+
 } // namespace
 
 RuleTableItemDelegate::RuleTableItemDelegate(QObject* parent, RuleTableView* view)
@@ -327,11 +333,13 @@ QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const 
     if (!index.isValid() || !hasCondition(index))
         return QStringLiteral("There is no such cell.");
     const CellContext cell = cellContext(index);
-    if (text == cell.text)
+    if (isCellText(cell, text))
         return QString();
     const CellEditorEntry entry = cellEditorEntry(cell);
     if (!entry || !entry.commit || !entry.store)
         return QStringLiteral("This cell cannot be edited.");
+    if (cell.manager->isTakenConditionName(cell.source, text))
+        return QStringLiteral("Another row has the name \"%1\".").arg(text);
     if (entry.validator) {
         const std::unique_ptr<QValidator> validator(entry.validator(nullptr, cell));
         QString input = text;
@@ -347,12 +355,20 @@ QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const 
     return entry.check ? entry.check(text, cell) : QString();
 }
 
+bool RuleTableItemDelegate::takesTypedText(const QModelIndex& index) const
+{
+    if (!index.isValid() || !hasCondition(index))
+        return false;
+    const CellEditorEntry entry = cellEditorEntry(cellContext(index));
+    return entry && entry.commit && entry.store;
+}
+
 void RuleTableItemDelegate::storeTypedText(const QModelIndex& index, const QString& text) const
 {
     if (!index.isValid() || !hasCondition(index))
         return;
     const CellContext cell = cellContext(index);
-    if (text == cell.text)
+    if (isCellText(cell, text))
         return;
     const CellEditorEntry entry = cellEditorEntry(cell);
     if (entry.commit && entry.store)

@@ -67,8 +67,11 @@ public:
 
     // A text typed into a cell without opening its editor (pastes, imports): why it cannot be stored in
     // the cell of `index` (an index of the view's proxy or of its source model), as the cell's editor,
-    // its validator and its commit would refuse it; empty when it can or when it is the cell's text.
+    // its validator and its commit would refuse it; empty when it can or when it is the cell's text
+    // (blanks around either do not count).
     QString typedTextProblem(const QModelIndex& index, const QString& text) const;
+    // Whether the cell of `index` takes a typed text at all (it has an editor that stores).
+    bool takesTypedText(const QModelIndex& index) const;
     // Stores a text typedTextProblem accepts, as the cell's editor commits it; the cell's own text
     // stores nothing.
     void storeTypedText(const QModelIndex& index, const QString& text) const;
