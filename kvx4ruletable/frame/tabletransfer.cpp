@@ -74,6 +74,19 @@ struct ShownTable
         }
         return -1;
     }
+    // Why no column has the title: none of that name, or one shown in other units.
+    QString unknownTitle(const QString& text) const
+    {
+        const int open = text.lastIndexOf(QLatin1String(" ["));
+        if (open > 0 && text.endsWith(QLatin1Char(']'))) {
+            const QString name = text.left(open);
+            const int column = columnOfTitle(name + QStringLiteral(" [%1]").arg(BrimelGenerics::Units::toNotification(displayUnit)));
+            if (column >= 0)
+                return QStringLiteral("the column \"%1\" is in %2 here, not in %3.")
+                    .arg(name, BrimelGenerics::Units::toNotification(displayUnit), text.mid(open + 2, text.size() - open - 3));
+        }
+        return QStringLiteral("the table has no column \"%1\".").arg(text);
+    }
     QString cellText(int proxyRow, int column) const
     {
         return proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
@@ -203,7 +216,8 @@ QString refusal(const QString& what, const QStringList& found)
     return QStringLiteral("%1: nothing was changed.\n%2").arg(what, lines.join(QLatin1Char('\n')));
 }
 
-// Opens a macro of the stack (when there is one) for the life of the guard.
+// A macro of the stack (when there is one) for the life of the guard. A discarded macro leaves no step:
+// what it did has been taken back already.
 class Macro
 {
 public:
@@ -212,16 +226,31 @@ public:
         if (mStack)
             mStack->beginMacro(text);
     }
-    ~Macro()
-    {
-        if (mStack)
-            mStack->endMacro();
-    }
+    ~Macro() { end(); }
     Macro(const Macro&) = delete;
     Macro& operator=(const Macro&) = delete;
 
+    void discard()
+    {
+        if (!end() || mStack->index() == 0)
+            return;
+        // An obsolete command is dropped by undo without being undone.
+        const_cast<QUndoCommand*>(mStack->command(mStack->index() - 1))->setObsolete(true);
+        mStack->undo();
+    }
+
 private:
+    bool end()
+    {
+        if (!mStack || mEnded)
+            return false;
+        mEnded = true;
+        mStack->endMacro();
+        return true;
+    }
+
     QUndoStack* mStack;
+    bool mEnded = false;
 };
 
 bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QString* status)
@@ -289,8 +318,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
             const QString place = lines.isEmpty() ? QStringLiteral("Column %1").arg(field + 1)
                                                   : QStringLiteral("Line %1, field %2").arg(lines.first()).arg(field + 1);
             return report(status,
-                          QStringLiteral("%1: nothing was changed.\n%2: the table has no column \"%3\".")
-                              .arg(what, place, header.at(field)),
+                          QStringLiteral("%1: nothing was changed.\n%2: %3").arg(what, place, table.unknownTitle(header.at(field))),
                           false);
         }
         columns << column;
@@ -338,7 +366,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     QStringList found;
     int skipped = 0;
     int renamed = 0;
-    const Macro macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
+    Macro macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
     const bool ran = runInErrorHandler([&] {
         int previous = below;
         for (int r = 0; r < data.size() && found.isEmpty(); ++r) {
@@ -399,6 +427,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
         if (!wasChanged)
             table.manager->resetChanged();
     });
+    macro.discard();
     // The error handler has shown why.
     if (!ran) {
         if (status)

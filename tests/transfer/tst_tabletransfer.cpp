@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QUndoStack>
+#include <delimitedtext.h>
 #include <QtTest>
 
 using namespace ClassificationFixture;
@@ -86,6 +88,8 @@ private slots:
     void csvRoundTrip();
     void refusedImportChangesNothing_data();
     void refusedImportChangesNothing();
+    void oneUndoStepEach();
+    void exportFollowsSort();
 };
 
 void TstTableTransfer::copyRowsHasHeader()
@@ -271,7 +275,9 @@ void TstTableTransfer::refusedImportChangesNothing_data()
     QTest::addColumn<QString>("where");
     QTest::newRow("bad count on line 3") << QByteArray("\"#Leads\",Length [mil]\r\n8,\r\nmany,5\r\n")
                                          << "Line 3, field 1";
-    QTest::newRow("unknown column") << QByteArray("#Leads,Colour\r\n8,red\r\n") << "Line 1, field 2";
+    QTest::newRow("unknown column") << QByteArray("#Leads,Colour\r\n8,red\r\n") << "Line 1, field 2: the table has no column";
+    QTest::newRow("other units") << QByteArray("#Leads,Length [mm]\r\n8,5\r\n")
+                                 << "Line 1, field 2: the column \"Length\" is in mil here, not in mm.";
     QTest::newRow("unclosed quote") << QByteArray("#Leads\r\n8\r\n\"9\r\n") << "line 3, column 1";
     QTest::newRow("too many fields") << QByteArray("#Leads\n8\n9,10\n") << "Line 3 has 2 fields";
     QTest::newRow("not UTF-8") << QByteArray("#Leads\n\xFF\n") << "line 2, column 1";
@@ -296,6 +302,66 @@ void TstTableTransfer::refusedImportChangesNothing()
     QVERIFY(!shown.changed());
     QCOMPARE(capture.boxes().size(), 1);
     QVERIFY2(status.contains(where), qPrintable(status));
+}
+
+void TstTableTransfer::oneUndoStepEach()
+{
+    Shown shown;
+    QVERIFY(shown.ok);
+    QUndoStack stack;
+    shown.selectCells(So0Row, C::LengthColumn, So1Row, C::PitchColumn);
+    QVERIFY(TableTransfer::copySelection(shown.editor));
+    shown.selectCells(Fp0Row, C::LengthColumn, Fp0Row, C::LengthColumn);
+    QVERIFY(TableTransfer::paste(shown.editor, &stack));
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.undoText(), QStringLiteral("Paste 12 cells"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alpha.csv"));
+    QVERIFY(TableTransfer::exportCsv(shown.editor, path));
+    shown.selectRows(Fp0Row, Fp0Row);
+    QVERIFY(TableTransfer::importCsv(shown.editor, path, &stack));
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.undoText(), QStringLiteral("Import alpha.csv (5 rows)"));
+
+    // Refused: no step, and nothing to redo.
+    Capture capture;
+    QVERIFY(TestSupport::writeFile(path, "#Leads\n8\nmany\n"));
+    shown.selectRows(Fp0Row, Fp0Row);
+    QVERIFY(!TableTransfer::importCsv(shown.editor, path, &stack));
+    shown.selectCells(So0Row, C::LeadsColumn, So0Row, C::LeadsColumn);
+    QVERIFY(!TableTransfer::pasteText(shown.editor, QStringLiteral("many\n"), &stack));
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.index(), 2);
+    QVERIFY(!stack.canRedo());
+    QCOMPARE(capture.boxes().size(), 2);
+}
+
+void TstTableTransfer::exportFollowsSort()
+{
+    Shown shown;
+    QVERIFY(shown.ok);
+    shown.editor.onRuleTableView_sortColumnRequest(C::LeadsColumn, 1);
+    QAbstractItemModel* proxy = shown.editor.proxy();
+    QStringList shownLeads;
+    QStringList sourceLeads;
+    for (int row = 0; row < proxy->rowCount(); ++row) {
+        shownLeads << proxy->index(row, C::LeadsColumn).data().toString().trimmed();
+        sourceLeads << shown.editor.model()->index(row, C::LeadsColumn).data().toString().trimmed();
+    }
+    QVERIFY(shownLeads != sourceLeads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alpha.csv"));
+    QVERIFY(TableTransfer::exportCsv(shown.editor, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text;
+    QVERIFY(DelimitedText::decodeUtf8(file.readAll(), text, nullptr));
+    const DelimitedText::Rows rows = DelimitedText::parse(text, QLatin1Char(','), nullptr);
+    QStringList exportedLeads;
+    for (int row = 1; row < rows.size(); ++row)
+        exportedLeads << rows.at(row).at(C::LeadsColumn).trimmed();
+    QCOMPARE(exportedLeads, shownLeads);
 }
 
 QTEST_MAIN(TstTableTransfer)
