@@ -33,6 +33,13 @@ using DelimitedText::Rows;
 const QChar kTab = QLatin1Char('\t');
 const QChar kComma = QLatin1Char(',');
 
+// A title without the unit it names: "Length [mil]" -> "Length".
+QString withoutUnit(const QString& title)
+{
+    const int open = title.lastIndexOf(QLatin1String(" ["));
+    return open > 0 && title.endsWith(QLatin1Char(']')) ? title.left(open) : title;
+}
+
 // The editor's current table as the user sees it.
 struct ShownTable
 {
@@ -77,14 +84,11 @@ struct ShownTable
     // Why no column has the title: none of that name, or one shown in other units.
     QString unknownTitle(const QString& text) const
     {
-        const int open = text.lastIndexOf(QLatin1String(" ["));
-        if (open > 0 && text.endsWith(QLatin1Char(']'))) {
-            const QString name = text.left(open);
-            const int column = columnOfTitle(name + QStringLiteral(" [%1]").arg(BrimelGenerics::Units::toNotification(displayUnit)));
-            if (column >= 0)
-                return QStringLiteral("the column \"%1\" is in %2 here, not in %3.")
-                    .arg(name, BrimelGenerics::Units::toNotification(displayUnit), text.mid(open + 2, text.size() - open - 3));
-        }
+        const QString name = withoutUnit(text);
+        const QString shownUnit = BrimelGenerics::Units::toNotification(displayUnit);
+        if (name != text && columnOfTitle(QStringLiteral("%1 [%2]").arg(name, shownUnit)) >= 0)
+            return QStringLiteral("the column \"%1\" is in %2 here, not in %3.")
+                .arg(name, shownUnit, text.mid(name.size() + 2, text.size() - name.size() - 3));
         return QStringLiteral("the table has no column \"%1\".").arg(text);
     }
     QString cellText(int proxyRow, int column) const
@@ -129,7 +133,7 @@ QString plural(int count, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
-// The source index of every proxy row a selection touches, in proxy order.
+// The proxy rows a selection touches, in order.
 QVector<int> selectedProxyRows(const ShownTable& table)
 {
     QVector<int> rows;
@@ -469,11 +473,15 @@ private:
     RuleTableEditor* mEditor;
 };
 
+// Rows copied from a table start with its column titles (their units may be other display units).
 bool isHeaderLine(const ShownTable& table, const QStringList& fields)
 {
-    const QStringList titles = table.shownTitles();
-    return !fields.isEmpty()
-        && std::all_of(fields.cbegin(), fields.cend(), [&](const QString& f) { return titles.contains(f); });
+    QStringList names;
+    for (const QString& title : table.shownTitles())
+        names << withoutUnit(title);
+    return !fields.isEmpty() && std::all_of(fields.cbegin(), fields.cend(), [&](const QString& field) {
+        return names.contains(withoutUnit(field));
+    });
 }
 
 } // namespace

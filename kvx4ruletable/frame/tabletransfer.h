@@ -15,8 +15,15 @@ class RuleTableEditor;
 // it there) or a CSV file. What is copied or exported is the table as shown: the shown rows in their
 // order, the shown columns in theirs, the cell texts in the display units, the length columns' titles
 // naming the unit ("Length [mil]"). What is pasted or imported is typed into its cell the way the
-// cell's editor takes it (RuleTableItemDelegate::typedTextProblem / storeTypedText): every value is
-// checked first, and one refused value changes nothing and is reported with its cell and why.
+// cell's editor takes it (RuleTableItemDelegate::typedTextProblem / storeTypedText), each value without
+// the blanks around it: one refused value changes nothing and is reported with its cell (row and column,
+// or the file's line and field) and why.
+//
+// Pasted cells are all checked before any is stored. New rows (rows pasted after their title line, an
+// import) are added and typed into one by one, the governing terms first, then the other terms, then
+// the rule values, since a row's terms decide which of its cells take values; a refused value takes
+// the added rows back with the change state they found. In a new row, a cell that takes no typed text
+// and a name another row has keep what the new row was made with.
 //
 // Each entry point returns whether it did its work and sets `status` to a line saying what it did (or
 // why not); failures are also shown in the error box. A paste or an import is one macro of `stack` when

@@ -80,6 +80,7 @@ private slots:
 
     void copyRowsHasHeader();
     void rowsPastedBack();
+    void rowsInOtherUnitsRefused();
     void blockPastedBack();
     void refusedPasteChangesNothing_data();
     void refusedPasteChangesNothing();
@@ -130,6 +131,23 @@ void TstTableTransfer::rowsPastedBack()
     QCOMPARE(after.at(Fp0Row + 2), before.at(So1Row));
     QCOMPARE(after.at(Fp0Row + 3), before.at(Bga0Row));
     QVERIFY(shown.changed());
+}
+
+void TstTableTransfer::rowsInOtherUnitsRefused()
+{
+    Shown shown;
+    QVERIFY(shown.ok);
+    const QVector<QStringList> before = shown.table();
+    shown.selectRows(So0Row, So0Row);
+    const QString copied = TableTransfer::selectionText(shown.editor);
+    QVERIFY(copied.contains(QStringLiteral("Length [mil]")));
+    shown.editor.setUnits(BrimelGenerics::Units::UnitsEnum(1));
+    Capture capture;
+    QString status;
+    QVERIFY(!TableTransfer::pasteText(shown.editor, copied, nullptr, &status));
+    QVERIFY2(status.contains(QStringLiteral("the column \"Length\" is in mm here, not in mil.")), qPrintable(status));
+    shown.editor.setUnits(BrimelGenerics::Units::UnitsEnum(0));
+    QCOMPARE(shown.table(), before);
 }
 
 void TstTableTransfer::blockPastedBack()
