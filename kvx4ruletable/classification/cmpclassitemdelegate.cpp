@@ -103,6 +103,9 @@ CellEditorEntry CmpClassItemDelegate::cellEditorEntry(const CellContext& cell) c
         entry.commit = [this](QWidget* editor, const CellContext& packageType) {
             const_cast<CmpClassItemDelegate*>(this)->setPackageTypeModelData(editor, packageType.index);
         };
+        entry.store = [this](const QString& value, const CellContext& packageType) {
+            const_cast<CmpClassItemDelegate*>(this)->storePackageType(value, packageType.index);
+        };
         entry.clearsHint = false;
     }
     return entry;
@@ -110,16 +113,21 @@ CellEditorEntry CmpClassItemDelegate::cellEditorEntry(const CellContext& cell) c
 
 void CmpClassItemDelegate::setPackageTypeModelData(QWidget* editor, const QModelIndex& index)
 {
+    auto* qlineEdit = qobject_cast<QLineEdit*>(editor);
+    KVX4_CHECK(kModule, qlineEdit != NULL);
+    storePackageType(qlineEdit->text(), index);
+}
+
+void CmpClassItemDelegate::storePackageType(const QString& text, const QModelIndex& index)
+{
     auto* cmpClassModel = mView ? qobject_cast<RuleTableModel*>(mView->getSourceModel()) : nullptr;
     KVX4_CHECK(kModule, cmpClassModel != NULL);
     const std::shared_ptr<RuleTableManager> manager = cmpClassModel->getRuleTableManager();
     RuleTableManager* cmpClassMngr = manager.get();
     KVX4_CHECK(kModule, cmpClassMngr != NULL);
-    auto* qlineEdit = qobject_cast<QLineEdit*>(editor);
-    KVX4_CHECK(kModule, qlineEdit != NULL);
 
     const QModelIndex source = ValueText::sourceIndex(index);
-    cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, qlineEdit->text());
+    cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, text);
     ConditionList& rows = cmpClassMngr->getConditions();
     if (source.row() >= 0 && source.row() < rows.size()) {
         if (rows.at(source.row()))

@@ -34,6 +34,8 @@ public:
 
     // Commit of the "Package Type" column: the entered text becomes the row's "Alias" rule.
     virtual void setPackageTypeModelData(QWidget* editor, const QModelIndex& index);
+    // The same for a text.
+    void storePackageType(const QString& text, const QModelIndex& index);
 
 protected:
     CellEditorEntry cellEditorEntry(const CellContext& cell) const override;

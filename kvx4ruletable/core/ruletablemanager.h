@@ -157,6 +157,13 @@ public:
     // The LeadRuleCondition lists by table name, read-only.
     const LeadRuleConditionMap& leadRuleConditions() const { return mLeadRuleConditions; }
 
+    // Takes back a row that an operation of the editor has just inserted (a paste or an import that is
+    // refused): the deleteRow work without its checks and questions.
+    void withdrawRow(const QString& tableName, const QModelIndex& index);
+    // Whether `name` typed into the cell of `index` would give its row the name of another row (the
+    // "Name" column renames the row's condition).
+    bool isTakenConditionName(const QModelIndex& index, const QString& name);
+
 protected:
     // The columns from a column table, rule columns first (mRuleColumnCount counts them).
     void setColumns(const ColumnDefinition* columns, int count);

@@ -214,6 +214,14 @@ void RuleTableManager::renameCondition(const QModelIndex& index, const QString& 
     cnd->setName(newName);
 }
 
+bool RuleTableManager::isTakenConditionName(const QModelIndex& index, const QString& name)
+{
+    if (getColumnName(index) != kNameColumn || index.row() < 0 || index.row() >= mConditionOrigData.size())
+        return false;
+    const ConditionPtr condition = mConditionOrigData.at(index.row());
+    return condition && name != condition->getName() && mRuleSet->hasCondition(name);
+}
+
 void RuleTableManager::applyNameEdit(ConditionPtr condition, const QModelIndex& index, const QString& newName)
 {
     if (getColumnName(index) != kNameColumn)
@@ -397,6 +405,11 @@ bool RuleTableManager::deleteRow(const QString& tableName, const QModelIndex& in
         return false;
     removeRowAt(tableName, row);
     return true;
+}
+
+void RuleTableManager::withdrawRow(const QString& tableName, const QModelIndex& index)
+{
+    removeRowAt(tableName, index.row());
 }
 
 void RuleTableManager::removeRowAt(const QString& tableName, int row)

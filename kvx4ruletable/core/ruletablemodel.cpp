@@ -421,6 +421,16 @@ bool RuleTableModel::copyRow(const QModelIndex& proxyIndex, int role)
 
 bool RuleTableModel::deleteRow(const QModelIndex& proxyIndex)
 {
+    return removeThroughManager(proxyIndex, false);
+}
+
+bool RuleTableModel::withdrawRow(const QModelIndex& index)
+{
+    return removeThroughManager(index, true);
+}
+
+bool RuleTableModel::removeThroughManager(const QModelIndex& proxyIndex, bool withdraw)
+{
     if (!proxyIndex.isValid())
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
@@ -430,7 +440,9 @@ bool RuleTableModel::deleteRow(const QModelIndex& proxyIndex)
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     bool deleted = false;
     try {
-        deleted = mRuleTableManager->deleteRow(mTableName, sourceIndex);
+        if (withdraw)
+            mRuleTableManager->withdrawRow(mTableName, sourceIndex);
+        deleted = withdraw || mRuleTableManager->deleteRow(mTableName, sourceIndex);
     } catch (...) {
         recountIfChanged();
         throw;

@@ -84,6 +84,9 @@ public:
     const QString& getSupplier() const { return mSupplier; }
     RuleTableEditor* getEditor() const { return mEditor; }
     BrimelGenerics::UnitsSensitiveEntity_Interface* getUnitsProvider() const { return mUnitsProvider; }
+    // Takes back a row that a paste or an import has just inserted (RuleTableManager::withdrawRow), with
+    // the removal announced as deleteRow announces it.
+    bool withdrawRow(const QModelIndex& index);
     // False for a row that the enabled rule filter did not accept when the table was loaded.
     bool isRowShownByRuleFilter(int row) const;
     // The edit notification: modified flag, the editor's dataChangedRequestEmit with the active supplier,
@@ -122,6 +125,7 @@ private:
     // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
     void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
+    bool removeThroughManager(const QModelIndex& proxyIndex, bool withdraw);
     int managerRowCount() const;
     // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).
     void recountIfChanged(bool always = false);

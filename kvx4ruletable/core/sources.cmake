@@ -10,6 +10,7 @@ list(APPEND KVX4RULETABLE_SOURCES
   core/leadruleconditionindex.h
   core/valuetext.cpp
   core/valuetext.h
+  core/delimitedtext.cpp
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   core/ruletablemanager.h
@@ -17,4 +18,5 @@ list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   core/rulefilter.h
   core/termdata.h
   core/kvx4_modules.h
+  core/delimitedtext.h
 )

@@ -175,7 +175,8 @@ bool kindOfTermType(int termType, Kind& kind)
 
 QString TypedValue::storedText(Kind kind) const
 {
-    QString text = values.join(QLatin1Char(','));
+    // Empty but never null: the managers take a null text for "nothing to store".
+    QString text = values.isEmpty() ? QStringLiteral("") : values.join(QLatin1Char(','));
     if (percent && kind == Kind::LengthOrPercent && !text.isEmpty())
         text += QLatin1String(kPercentWord);
     return text;

@@ -19,9 +19,13 @@ DprsTableItemDelegate::DprsTableItemDelegate(QObject* parent, RuleTableView* vie
     mCheckModule = Module::DprsTableWidgets;
 
     // Term columns offer an empty first item (no term); rule columns offer only their options.
-    CellEditorEntry options = CellEditors::choice([](const CellContext& cell) {
+    const CellEditors::ChoiceItems items = [](const CellContext& cell) {
         return CellEditors::cellOptions(!cell.manager->isRuleColumn(cell.source))(cell);
-    });
+    };
+    CellEditorEntry options = CellEditors::choice(items);
+    // A term's value is a list of options ("A|B", shown "A;B"); the box picks one, the stored lists keep
+    // theirs, and a pasted list is taken when each entry is an option.
+    options.check = CellEditors::choiceListCheck(items);
     const CellEditorEntry::Create makeCombo = options.create;
     options.create = [this, makeCombo](QWidget* parent, const CellContext& cell) -> QWidget* {
         QWidget* editor = makeCombo(parent, cell);

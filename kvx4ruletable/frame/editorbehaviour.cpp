@@ -1,4 +1,5 @@
 #include "editorbehaviour.h"
+#include "tabletransfer.h"
 
 #include "error_reports.h"
 #include "ruletableeditor.h"
@@ -325,6 +326,7 @@ void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, 
     QObject::connect(view, SIGNAL(filterClearedNotification(int)), mEditor,
                      SLOT(onRuleTableView_filterClearedNotification(int)));
     QObject::connect(mEditor, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
+    TableTransfer::installClipboardKeys(view, mEditor);
 }
 
 void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy)

@@ -43,11 +43,8 @@ CellEditors::ChoiceItems choiceItems()
 // Stores the chosen text at the source row the edit started in. A new lead type empties the row's other
 // choices first: with a filter or a sort on "LeadType" the row may move between the two writes, so
 // both go to the source row, never to a view position.
-void commitChoice(QWidget* editor, const CellContext& cell)
+void storeChoice(const QString& text, const CellContext& cell)
 {
-    auto* comboBox = qobject_cast<QComboBox*>(editor);
-    KVX4_CHECK(cell.module, comboBox != NULL);
-    const QString text = comboBox->currentText();
     const QString previous = cell.manager->getTermValueText(cell.source);
     if (text != previous && cell.manager->hasExtraRule(cell.source))
         cell.model->resetDependentCells(cell.source);
@@ -68,7 +65,8 @@ SolderingItemDelegate::SolderingItemDelegate(QObject* parent, RuleTableView* vie
     using ValueText::Kind;
 
     CellEditorEntry choice = CellEditors::choice(choiceItems());
-    choice.commit = commitChoice;
+    choice.store = storeChoice;
+    choice.commit = CellEditors::commitChoice(choice.store);
     cellEditors().registerEditor(BrimelGenerics::TermList, choice);
 
     CellEditorEntry leads = CellEditors::valueLineEdit(Kind::Count);

@@ -162,6 +162,17 @@ CellEditorEntry valueLineEdit(ValueText::Kind kind, int hintKind)
         KVX4_CHECK(cell.module, lineEdit != NULL);
         cell.delegate->setLineEditModelData(lineEdit, cell.index, cell.displayUnit, cell.termType);
     };
+    entry.store = [](const QString& value, const CellContext& cell) {
+        cell.delegate->storeLineEditText(value, LineEdit::classifyValueText(value), cell.index, cell.displayUnit,
+                                         cell.termType);
+    };
+    // What the commit refuses: a value its cell's type reads differently in the display units.
+    entry.check = [](const QString& value, const CellContext& cell) {
+        ValueText::Kind cellKind;
+        if (!ValueText::kindOfTermType(cell.termType, cellKind))
+            return QString();
+        return ValueText::readTypedValue(value, cellKind, cell.displayUnit).problem;
+    };
     return entry;
 }
 
@@ -178,10 +189,13 @@ CellEditorEntry textLineEdit(const QString& pattern, int hintKind)
         return new CellValidator(QRegExp(pattern, Qt::CaseSensitive), cell.text, parent);
     };
     entry.returnCommits = true;
-    entry.commit = [](QWidget* editor, const CellContext& cell) {
+    entry.store = [](const QString& value, const CellContext& cell) {
+        cell.proxy->setTermDataAt(cell.index, value, BrimelGenerics::EQ, Qt::EditRole);
+    };
+    entry.commit = [store = entry.store](QWidget* editor, const CellContext& cell) {
         auto* qlineEdit = qobject_cast<QLineEdit*>(editor);
         KVX4_CHECK(cell.module, qlineEdit != NULL);
-        cell.proxy->setTermDataAt(cell.index, qlineEdit->text(), BrimelGenerics::EQ, Qt::EditRole);
+        store(qlineEdit->text(), cell);
     };
     return entry;
 }
@@ -220,12 +234,61 @@ CellEditorEntry checkBoxList(int hintKind)
         comboBox->setCurrentIndex(found);
         comboBox->updateDisplayText();
     };
-    entry.commit = [](QWidget* editor, const CellContext& cell) {
+    entry.store = [](const QString& value, const CellContext& cell) {
+        cell.proxy->setStringDataAt(cell.index, value, Qt::EditRole);
+    };
+    entry.commit = [store = entry.store](QWidget* editor, const CellContext& cell) {
         auto* comboBox = qobject_cast<BCheckBoxList*>(editor);
         KVX4_CHECK(cell.module, comboBox != NULL);
-        cell.proxy->setStringDataAt(cell.index, comboBox->getDisplayText(), Qt::EditRole);
+        store(comboBox->getDisplayText(), cell);
+    };
+    // Every entry must be one the list offers when opened: an option or an entry the cell holds.
+    entry.check = [](const QString& value, const CellContext& cell) {
+        const QStringList offered = cell.manager->getCellOptions(cell.source)
+            + storedCellValue(cell).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString& part : value.split(BCheckBoxList::separator(), Qt::SkipEmptyParts)) {
+            if (!offered.contains(part.trimmed()))
+                return QStringLiteral("\"%1\" is not one of the options of this cell.").arg(part.trimmed());
+        }
+        return QString();
     };
     return entry;
+}
+
+CellEditorEntry::Apply commitChoice(const CellEditorEntry::Store& store)
+{
+    return [store](QWidget* editor, const CellContext& cell) {
+        auto* comboBox = qobject_cast<QComboBox*>(editor);
+        KVX4_CHECK(cell.module, comboBox != NULL);
+        store(comboBox->currentText(), cell);
+    };
+}
+
+CellEditorEntry::Check choiceCheck(const ChoiceItems& items)
+{
+    // The box offers its items and the value it was opened on.
+    return [items](const QString& value, const CellContext& cell) {
+        if (value == cell.text.trimmed())
+            return QString();
+        for (const auto& item : items(cell)) {
+            if (item.first == value)
+                return QString();
+        }
+        return QStringLiteral("\"%1\" is not one of the choices of this cell.").arg(value);
+    };
+}
+
+CellEditorEntry::Check choiceListCheck(const ChoiceItems& items)
+{
+    const CellEditorEntry::Check one = choiceCheck(items);
+    return [one](const QString& value, const CellContext& cell) {
+        for (const QString& entry : value.split(BCheckBoxList::separator(), Qt::SkipEmptyParts)) {
+            const QString problem = one(entry.trimmed(), cell);
+            if (!problem.isEmpty())
+                return problem;
+        }
+        return QString();
+    };
 }
 
 ChoiceItems cellOptions(bool emptyFirst)
@@ -262,11 +325,11 @@ CellEditorEntry choice(const ChoiceItems& items, int hintKind)
         }
         comboBox->setCurrentIndex(found);
     };
-    entry.commit = [](QWidget* editor, const CellContext& cell) {
-        auto* comboBox = qobject_cast<QComboBox*>(editor);
-        KVX4_CHECK(cell.module, comboBox != NULL);
-        cell.proxy->setStringDataAt(cell.index, comboBox->currentText(), Qt::EditRole);
+    entry.store = [](const QString& value, const CellContext& cell) {
+        cell.proxy->setStringDataAt(cell.index, value, Qt::EditRole);
     };
+    entry.commit = commitChoice(entry.store);
+    entry.check = choiceCheck(items);
     return entry;
 }
 

@@ -45,6 +45,8 @@ struct CellEditorEntry
     using Create = std::function<QWidget*(QWidget* parent, const CellContext& cell)>;
     using MakeValidator = std::function<QValidator*(QObject* parent, const CellContext& cell)>;
     using Apply = std::function<void(QWidget* editor, const CellContext& cell)>;
+    using Store = std::function<void(const QString& value, const CellContext& cell)>;
+    using Check = std::function<QString(const QString& value, const CellContext& cell)>;
 
     // Makes the widget (filled with the cell's text where that is all it needs); null: no editor.
     Create create;
@@ -60,6 +62,12 @@ struct CellEditorEntry
     // setModelData of a changed value; null: the cell stores nothing. A value the editor shows as it was
     // opened never reaches it.
     Apply commit;
+    // Stores a value typed without a widget (RuleTableItemDelegate::storeTypedText) as commit stores the
+    // editor's value (CellEditors::editorValue); null: such a value is refused.
+    Store store;
+    // Why a value cannot be stored, beyond what the validator of a line edit refuses; empty when it can.
+    // Null: the validator decides alone.
+    Check check;
     // The information label is cleared after a commit.
     bool clearsHint = true;
 
@@ -123,7 +131,7 @@ KVX4RULETABLE_EXPORT const char* textPattern();
 
 // A LineEdit for a number cell of `kind` (a percentage cell for Percent and LengthOrPercent), filled
 // with the cell's text and validated by the value rules of the kind; its value is stored with
-// RuleTableItemDelegate::setLineEditModelData.
+// RuleTableItemDelegate::storeLineEditText.
 KVX4RULETABLE_EXPORT CellEditorEntry valueLineEdit(ValueText::Kind kind, int hintKind = 1);
 // A plain line edit filled with the cell's text, taking whole matches of `pattern`; stored as the
 // cell's value with the operator "=".
@@ -140,6 +148,13 @@ KVX4RULETABLE_EXPORT ChoiceItems cellOptions(bool emptyFirst);
 // A combo box of `items`, opened on the cell's value (added when it is not offered); the chosen text is
 // stored as the cell's value.
 KVX4RULETABLE_EXPORT CellEditorEntry choice(const ChoiceItems& items, int hintKind = 9);
+// The commit of a choice: its current text stored with `store`.
+KVX4RULETABLE_EXPORT CellEditorEntry::Apply commitChoice(const CellEditorEntry::Store& store);
+// The check of a choice: a value among the items' texts, or the cell's own value.
+KVX4RULETABLE_EXPORT CellEditorEntry::Check choiceCheck(const ChoiceItems& items);
+// The check of a choice whose cells hold lists: every ";"-separated entry one that choiceCheck takes; no
+// entry at all empties the cell.
+KVX4RULETABLE_EXPORT CellEditorEntry::Check choiceListCheck(const ChoiceItems& items);
 
 // The value an editor shows, as the delegate compares it with the one it was opened with: the text of a
 // line edit, the checked entries of a check-box list, the current text of a combo box; invalid for other

@@ -57,6 +57,12 @@ bool isUnchanged(const QWidget* editor)
     return opened.isValid() && now.isValid() && opened.toString() == now.toString();
 }
 
+// Whether a text typed without an editor is what the cell shows: blanks around either do not count.
+bool isCellText(const CellContext& cell, const QString& text)
+{
+    return text.trimmed() == cell.text.trimmed();
+}
+
 } // namespace
 
 RuleTableItemDelegate::RuleTableItemDelegate(QObject* parent, RuleTableView* view)
@@ -289,27 +295,84 @@ QString RuleTableItemDelegate::convertToInches(const QString& values, int units)
 void RuleTableItemDelegate::setLineEditModelData(LineEdit* editor, const QModelIndex& index, int units,
                                                  int termType) const
 {
+    if (!editor) {
+        storeLineEditText(QString(), 0, QModelIndex(), units, termType);
+        return;
+    }
+    storeLineEditText(editor->text(), editor->mOpCode, index, units, termType);
+}
+
+void RuleTableItemDelegate::storeLineEditText(const QString& text, int opCode, const QModelIndex& index, int units,
+                                              int termType) const
+{
     QAbstractItemModel* model = mView ? mView->model() : nullptr;
     KVX4_CHECK(Module::RuleTableWidgets, model != NULL);
     auto* proxy = qobject_cast<RuleTableSortFilterProxyModel*>(model);
     KVX4_CHECK(Module::RuleTableWidgets, proxy != NULL);
-    if (!editor)
+    if (!index.isValid())
         return;
 
     ValueText::Kind kind;
     if (!ValueText::kindOfTermType(termType, kind)) {
-        proxy->setTermDataAt(index, ValueText::strippedValueText(editor->text()), editor->mOpCode, Qt::EditRole);
+        proxy->setTermDataAt(index, ValueText::strippedValueText(text), opCode, Qt::EditRole);
         return;
     }
-    const ValueText::TypedValue value = ValueText::readTypedValue(editor->text(), kind, units);
+    const ValueText::TypedValue value = ValueText::readTypedValue(text, kind, units);
     if (value.state != ValueText::TypedValue::Acceptable) {
-        gen__log_write("INTERNAL", "The value \"%s\" is not stored: %s at %s\n", qPrintable(editor->text()),
+        gen__log_write("INTERNAL", "The value \"%s\" is not stored: %s at %s\n", qPrintable(text),
                        qPrintable(value.problem), mCheckModule);
         const_cast<RuleTableItemDelegate*>(this)->updateInfoText(
             value.problem + QLatin1Char(' ') + LineEdit::buildHintText(1, 0, 0, QString()));
         return;
     }
     proxy->setTermDataAt(index, value.storedText(kind), value.opCode, Qt::EditRole);
+}
+
+QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const QString& text) const
+{
+    if (!index.isValid() || !hasCondition(index))
+        return QStringLiteral("There is no such cell.");
+    const CellContext cell = cellContext(index);
+    if (isCellText(cell, text))
+        return QString();
+    const CellEditorEntry entry = cellEditorEntry(cell);
+    if (!entry || !entry.commit || !entry.store)
+        return QStringLiteral("This cell cannot be edited.");
+    if (cell.manager->isTakenConditionName(cell.source, text))
+        return QStringLiteral("Another row has the name \"%1\".").arg(text);
+    if (entry.validator) {
+        const std::unique_ptr<QValidator> validator(entry.validator(nullptr, cell));
+        QString input = text;
+        int pos = 0;
+        if (const auto* cellValidator = qobject_cast<const CellValidator*>(validator.get())) {
+            const QString problem = cellValidator->problem(text);
+            if (!problem.isEmpty())
+                return problem;
+        } else if (validator && validator->validate(input, pos) != QValidator::Acceptable) {
+            return QStringLiteral("This cell does not take this text.");
+        }
+    }
+    return entry.check ? entry.check(text, cell) : QString();
+}
+
+bool RuleTableItemDelegate::takesTypedText(const QModelIndex& index) const
+{
+    if (!index.isValid() || !hasCondition(index))
+        return false;
+    const CellEditorEntry entry = cellEditorEntry(cellContext(index));
+    return entry && entry.commit && entry.store;
+}
+
+void RuleTableItemDelegate::storeTypedText(const QModelIndex& index, const QString& text) const
+{
+    if (!index.isValid() || !hasCondition(index))
+        return;
+    const CellContext cell = cellContext(index);
+    if (isCellText(cell, text))
+        return;
+    const CellEditorEntry entry = cellEditorEntry(cell);
+    if (entry.commit && entry.store)
+        entry.store(text, cell);
 }
 
 QBrush RuleTableItemDelegate::cellBackground(const QModelIndex& index) const

@@ -62,6 +62,19 @@ public:
     // those rules refuse is not stored: it is logged and its problem shown with the hint. Texts of other
     // types are stored without operator words, with the operator the line edit recognised.
     virtual void setLineEditModelData(LineEdit* editor, const QModelIndex& index, int units, int termType) const;
+    // setLineEditModelData of a text and the operator its line edit recognised.
+    void storeLineEditText(const QString& text, int opCode, const QModelIndex& index, int units, int termType) const;
+
+    // A text typed into a cell without opening its editor (pastes, imports): why it cannot be stored in
+    // the cell of `index` (an index of the view's proxy or of its source model), as the cell's editor,
+    // its validator and its commit would refuse it; empty when it can or when it is the cell's text
+    // (blanks around either do not count).
+    QString typedTextProblem(const QModelIndex& index, const QString& text) const;
+    // Whether the cell of `index` takes a typed text at all (it has an editor that stores).
+    bool takesTypedText(const QModelIndex& index) const;
+    // Stores a text typedTextProblem accepts, as the cell's editor commits it; the cell's own text
+    // stores nothing.
+    void storeTypedText(const QModelIndex& index, const QString& text) const;
     virtual QBrush cellBackground(const QModelIndex& index) const;
     virtual int comboContentWidth(QComboBox* combo, QWidget* fontWidget) const;
     // Word-wrap measure of `text` in the option's rectangle: at most 100 lines.

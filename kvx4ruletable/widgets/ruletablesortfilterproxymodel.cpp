@@ -38,10 +38,15 @@ void RuleTableSortFilterProxyModel::setFilterWords(const QString& text)
     mFilterWords = text.split(QRegularExpression(QStringLiteral("\\s+")));
 }
 
+QModelIndex RuleTableSortFilterProxyModel::toSourceIndex(const QModelIndex& index) const
+{
+    return index.model() == sourceModel() ? index : mapToSource(index);
+}
+
 bool RuleTableSortFilterProxyModel::setTermDataAt(const QModelIndex& index, const QVariant& value, int opCode,
                                                   int role)
 {
-    const QModelIndex source = mapToSource(index);
+    const QModelIndex source = toSourceIndex(index);
     auto* model = qobject_cast<RuleTableModel*>(sourceModel());
     KVX4_CHECK(kModule, model != NULL);
     return model->setTermData(source, value, static_cast<BrimelGenerics::OpCode>(opCode), role);
@@ -49,7 +54,7 @@ bool RuleTableSortFilterProxyModel::setTermDataAt(const QModelIndex& index, cons
 
 bool RuleTableSortFilterProxyModel::setStringDataAt(const QModelIndex& index, const QVariant& value, int role)
 {
-    const QModelIndex source = mapToSource(index);
+    const QModelIndex source = toSourceIndex(index);
     auto* model = qobject_cast<RuleTableModel*>(sourceModel());
     KVX4_CHECK(kModule, model != NULL);
     return model->setStringData(source, value, role);

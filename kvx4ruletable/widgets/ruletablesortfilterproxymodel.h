@@ -28,7 +28,8 @@ public:
     // The order of the virtual operations below is part of the exported interface.
     // The text split at every run of white space (empty parts kept).
     virtual void setFilterWords(const QString& text);
-    // Fail the internal check "model != NULL" without a source model.
+    // An index of the proxy or of its source model (rows a filter hides are edited that way). Fail the
+    // internal check "model != NULL" without a source model.
     virtual bool setTermDataAt(const QModelIndex& index, const QVariant& value, int opCode, int role);
     virtual bool setStringDataAt(const QModelIndex& index, const QVariant& value, int role);
     // Proxy rows; the rows shown at those positions move. Failures are shown in the error box.
@@ -45,6 +46,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    QModelIndex toSourceIndex(const QModelIndex& index) const;
     // The source row shown at a proxy row; -1 when there is none.
     int sourceRowAt(int proxyRow) const;
 

@@ -96,6 +96,8 @@ private slots:
     void textCellTakes255Characters();
     void lengthsStoredInInches_data();
     void lengthsStoredInInches();
+    void emptiedValueCellIsCleared_data();
+    void emptiedValueCellIsCleared();
     void sortedAndFilteredEditSeenRow_data();
     void sortedAndFilteredEditSeenRow();
     void failedEditorIsReported();
@@ -295,6 +297,36 @@ void TstDprsDelegate::lengthsStoredInInches()
     DelegateEditor::commit(lineEdit);
     QCOMPARE(storedValue(), stored);
     QCOMPARE(fixture.proxyIndex(PartsRow, column).data().toString(), shown);
+}
+
+void TstDprsDelegate::emptiedValueCellIsCleared_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("length rule") << "Fiducial Distance";
+    QTest::newRow("count rule") << "Fiducial#";
+    QTest::newRow("length term") << "Height";
+}
+
+void TstDprsDelegate::emptiedValueCellIsCleared()
+{
+    QFETCH(QString, column);
+    FixtureRoot root;
+    QVERIFY(root.isValid());
+    DelegateEditor fixture{KVX4DataDef::ComponentRules};
+    QVERIFY(fixture.shown);
+    const auto manager = fixture.editor.manager();
+    QVERIFY(!fixture.proxyIndex(PartsRow, column).data().toString().isEmpty());
+
+    auto* lineEdit = qobject_cast<LineEdit*>(fixture.open(fixture.proxyIndex(PartsRow, column)));
+    QVERIFY(lineEdit);
+    lineEdit->selectAll();
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    DelegateEditor::commit(lineEdit);
+    QCOMPARE(fixture.proxyIndex(PartsRow, column).data().toString().trimmed(), QString());
+    for (const QString& entry : rowRules(*manager, PartsRow))
+        QVERIFY2(!entry.startsWith(column + QLatin1Char('=')), qPrintable(entry));
+    QVERIFY(!termOf(*manager, PartsRow, column));
+    QVERIFY(fixture.editor.model()->isModified());
 }
 
 void TstDprsDelegate::sortedAndFilteredEditSeenRow_data()

@@ -1,0 +1,253 @@
+// The three editors as a host embeds them: a CSV export imported again gives the same cells (on the
+// suites' fixture data), a refused import of the bundled data leaves the table and its change state as
+// they were, and Ctrl+C / Ctrl+V in a view copy and paste as tab-separated text.
+#include <classification_fixture.h>
+#include <dprs_fixture.h>
+#include <soldering_fixture.h>
+
+#include <capture.h>
+#include <testfiles.h>
+#include <testhost.h>
+
+#include <cmpclasseditor.h>
+#include <dprseditor.h>
+#include <ruletableeditor.h>
+#include <ruletablesortfilterproxymodel.h>
+#include <ruletableview.h>
+#include <solderingeditor.h>
+#include <tabletransfer.h>
+
+#include <gen_gui.h>
+#include <kvx4_datadef.h>
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QFile>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace KVX4RuleTable;
+using TestSupport::BundledRoot;
+using TestSupport::Capture;
+using TestSupport::Host;
+
+namespace {
+
+using Table = QVector<QStringList>;
+using MakeEditor = std::function<RuleTableEditor*(QWidget* host)>;
+// A data root made the service's root while it lives; false when it could not be made.
+using MakeRoot = std::function<std::shared_ptr<void>(bool& valid)>;
+
+template <typename Root>
+MakeRoot rootOf()
+{
+    return [](bool& valid) {
+        auto root = std::make_shared<Root>();
+        valid = root->isValid();
+        return std::shared_ptr<void>(root);
+    };
+}
+
+// An editor as a host embeds it, on a data root of its own.
+struct Embedded
+{
+    explicit Embedded(const MakeEditor& make, const MakeRoot& makeRoot = rootOf<BundledRoot>())
+    {
+        bool valid = false;
+        root = makeRoot(valid);
+        if (!valid)
+            return;
+        auto* layout = new QVBoxLayout(&host);
+        editor = make(&host);
+        layout->addWidget(editor);
+        editor->setParent(static_cast<QWidget*>(&host));
+        host.resize(1280, 800);
+        host.show();
+        ok = QTest::qWaitForWindowExposed(&host) && view() && view()->model();
+    }
+    RuleTableView* view() const { return editor->getCurrentView(); }
+    QAbstractItemModel* proxy() const { return view()->model(); }
+    // The shown cells. Left out: the classification title, which the table derives from the row's name, and
+    // the row names, which rows imported next to the rows they came from cannot take.
+    Table table() const
+    {
+        Table rows;
+        for (int row = 0; row < proxy()->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < proxy()->columnCount(); ++column) {
+                const QString title = proxy()->headerData(column, Qt::Horizontal).toString();
+                const bool derived = title == QLatin1String("Title") || title == QLatin1String("Name");
+                texts << (derived ? QString() : proxy()->index(row, column).data().toString());
+            }
+            rows << texts;
+        }
+        return rows;
+    }
+    void select(int row, int column = -1)
+    {
+        QItemSelectionModel* selection = view()->selectionModel();
+        if (column < 0) {
+            selection->select(proxy()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(proxy()->index(row, 0), QItemSelectionModel::NoUpdate);
+            return;
+        }
+        view()->setSelectionBehavior(QAbstractItemView::SelectItems);
+        selection->setCurrentIndex(proxy()->index(row, column), QItemSelectionModel::ClearAndSelect);
+    }
+    bool changed() { return editor->dataHasChanged(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName()); }
+
+    std::shared_ptr<void> root;
+    Host host;
+    RuleTableEditor* editor = nullptr;
+    bool ok = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeEditor)
+Q_DECLARE_METATYPE(MakeRoot)
+
+class TstEditorTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { gui__x_windows_set_off(true); }
+    void cleanup() { QApplication::closeAllWindows(); }
+
+    void csvRoundTrip_data();
+    void csvRoundTrip();
+    void failedImportChangesNothing_data();
+    void failedImportChangesNothing();
+    void clipboardKeys();
+};
+
+void editorRows(bool fixtures)
+{
+    QTest::addColumn<MakeEditor>("make");
+    QTest::addColumn<MakeRoot>("root");
+    const MakeEditor classification = [](QWidget* host) { return new CmpClassEditor(host); };
+    const MakeEditor soldering = [](QWidget* host) { return new SolderingEditor(host); };
+    const MakeEditor dprs = [](QWidget* host) { return new DprsEditor(host); };
+    if (fixtures) {
+        QTest::newRow("classification") << classification << rootOf<ClassificationFixture::FixtureRoot>();
+        QTest::newRow("soldering") << soldering << rootOf<SolderingFixture::FixtureRoot>();
+        QTest::newRow("dprs") << dprs << rootOf<DprsFixture::FixtureRoot>();
+    } else {
+        QTest::newRow("classification") << classification << rootOf<BundledRoot>();
+        QTest::newRow("soldering") << soldering << rootOf<BundledRoot>();
+        QTest::newRow("dprs") << dprs << rootOf<BundledRoot>();
+    }
+}
+
+void TstEditorTransfer::csvRoundTrip_data()
+{
+    editorRows(true);
+}
+
+void TstEditorTransfer::failedImportChangesNothing_data()
+{
+    editorRows(false);
+}
+
+void TstEditorTransfer::csvRoundTrip()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    Embedded shown(make, root);
+    QVERIFY(shown.ok);
+    const Table before = shown.table();
+    QVERIFY(before.size() >= 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QString status;
+    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+
+    // Imported below the first row: the whole table again between its first and its second row.
+    shown.select(0);
+    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, nullptr, &status), qPrintable(status));
+    const Table after = shown.table();
+    QCOMPARE(after.size(), 2 * before.size());
+    QCOMPARE(after.first(), before.first());
+    for (int row = 0; row < before.size(); ++row)
+        QVERIFY2(after.at(1 + row) == before.at(row), qPrintable(QString::number(row) + ": " + after.at(1 + row).join("|") + " / " + before.at(row).join("|") + " " + status));
+    QCOMPARE(after.mid(1 + before.size()), before.mid(1));
+    QVERIFY(shown.changed());
+}
+
+void TstEditorTransfer::failedImportChangesNothing()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    Embedded shown(make, root);
+    QVERIFY(shown.ok);
+    const Table before = shown.table();
+    QVERIFY(!shown.changed());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QVERIFY(TableTransfer::exportCsv(*shown.editor, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray exported = file.readAll();
+    file.close();
+    const int fields = exported.left(exported.indexOf('\n')).count(',') + 1;
+    const int lastLine = before.size() + 2;
+    shown.select(0);
+
+    // A line no cell takes, after every row of the table: the rows added before it go again. (The
+    // bundled data also holds shown texts no cell takes typed, which may end the import earlier.)
+    QByteArray bad = exported;
+    for (int field = 0; field < fields; ++field)
+        bad += (field > 0 ? ",\"[9,1]\"" : "\"[9,1]\"");
+    QVERIFY(TestSupport::writeFile(path, bad + "\r\n"));
+    {
+        Capture capture;
+        QString status;
+        QVERIFY(!TableTransfer::importCsv(*shown.editor, path, nullptr, &status));
+        QVERIFY2(status.contains(QRegularExpression(QStringLiteral("\\nLine \\d+, field \\d+ \\(\""))),
+                 qPrintable(status));
+        QCOMPARE(capture.boxes(), QStringList{status});
+        QCOMPARE(shown.table(), before);
+        QVERIFY(!shown.changed());
+    }
+
+    // A file that cannot be read is not read at all.
+    QVERIFY(TestSupport::writeFile(path, exported + "x\"y\r\n"));
+    {
+        Capture capture;
+        QString status;
+        QVERIFY(!TableTransfer::importCsv(*shown.editor, path, nullptr, &status));
+        QVERIFY2(status.contains(QStringLiteral("line %1, column 2").arg(lastLine)), qPrintable(status));
+        QCOMPARE(capture.boxes().size(), 1);
+        QCOMPARE(shown.table(), before);
+    }
+}
+
+void TstEditorTransfer::clipboardKeys()
+{
+    Embedded shown([](QWidget* host) { return new CmpClassEditor(host); });
+    QVERIFY(shown.ok);
+    QApplication::setActiveWindow(&shown.host);
+    shown.view()->setFocus();
+    const QModelIndex first = shown.proxy()->index(0, 0);
+    const QModelIndex second = shown.proxy()->index(1, 0);
+    QVERIFY(first.data().toString() != second.data().toString());
+
+    shown.select(0, 0);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(shown.view(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), TableTransfer::selectionText(*shown.editor));
+    QCOMPARE(QGuiApplication::clipboard()->text(), first.data().toString() + QStringLiteral("\n"));
+
+    shown.select(1, 0);
+    QTest::keyClick(shown.view(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(second.data().toString(), first.data().toString());
+    QVERIFY(shown.changed());
+}
+
+QTEST_MAIN(TstEditorTransfer)
+#include "tst_editor_transfer.moc"
