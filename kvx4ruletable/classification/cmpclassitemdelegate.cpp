@@ -119,13 +119,16 @@ void CmpClassItemDelegate::setPackageTypeModelData(QWidget* editor, const QModel
     KVX4_CHECK(kModule, qlineEdit != NULL);
 
     const QModelIndex source = ValueText::sourceIndex(index);
-    cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, qlineEdit->text());
-    ConditionList& rows = cmpClassMngr->getConditions();
-    if (source.row() >= 0 && source.row() < rows.size()) {
+    cmpClassModel->recordRowEdit(source.row(), cmpClassModel->editStepText(source), [&] {
+        cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, qlineEdit->text());
+        ConditionList& rows = cmpClassMngr->getConditions();
+        if (source.row() < 0 || source.row() >= rows.size())
+            return false;
         if (rows.at(source.row()))
             rows.at(source.row())->dataChanged(true);
         cmpClassModel->notifyCellEdited(source);
-    }
+        return true;
+    });
 }
 
 } // namespace KVX4RuleTable

@@ -6,6 +6,7 @@ list(APPEND KVX4RULETABLE_SOURCES
   frame/error_reports.cpp
   frame/ploxqmessagebox.cpp
   frame/suppliermodels.cpp
+  frame/editoractions.cpp
   frame/updatesoff.h
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
@@ -14,4 +15,5 @@ list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   frame/error_reports.h
   frame/ploxqmessagebox.h
   frame/suppliermodels.h
+  frame/editoractions.h
 )

@@ -7,6 +7,8 @@
 #include <ruletablemanager.h>
 #include <ruletablemodel.h>
 #include <ruletableview.h>
+#include <editoractions.h>
+#include <QAction>
 
 #include <gen_services.h>
 
@@ -73,9 +75,10 @@ void TstUndoActions::cleanup()
 void TstUndoActions::deleteKeyAndCtrlZInView()
 {
     const QStringList before = rowNames(manager());
-    const int row = 2;
-    const QModelIndex shown = view()->model()->index(row, 0);
-    const int sourceRow = view()->mapToSource(shown).row();
+    int row = 0;
+    while (!manager().isRowEditable(view()->mapToSource(view()->model()->index(row, 0))))
+        ++row;
+    const int sourceRow = view()->mapToSource(view()->model()->index(row, 0)).row();
     view()->setFocus();
     view()->selectRow(row);
     QTest::keyClick(view(), Qt::Key_Delete);
