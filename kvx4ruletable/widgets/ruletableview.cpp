@@ -298,6 +298,12 @@ void RuleTableView::selectSourceRows(const QList<int>& rows)
         return;
     selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Rows just inserted: the scroll range must know them first. The rows brought into view fit their
+    // texts, which may push the last one down again.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(last);
+    updateGeometries();
     scrollTo(last);
 }
 
