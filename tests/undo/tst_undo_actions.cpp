@@ -2,7 +2,9 @@
 // rows, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; the actions' enabled states, texts and status messages; locked
 // rows refusing a deletion of several rows; the soldering editor's deleted rows coming back at every
 // level; the change marks when undoing back to the saved rows; Discard leaving no steps.
+#include "undo_fixture.h"
 #include <testhost.h>
+#include <testmanagers.h>
 
 #include <editoractions.h>
 #include <kvx4_componentclassificationwidgets.h>
@@ -26,38 +28,8 @@ using namespace KVX4RuleTable;
 using TestSupport::BoxAnswerer;
 using TestSupport::BundledRoot;
 using TestSupport::Host;
-
-namespace {
-
-QStringList rowNames(RuleTableManager& manager)
-{
-    QStringList names;
-    for (const ConditionPtr& condition : manager.getConditions())
-        names << (condition ? condition->getName() : QString());
-    return names;
-}
-
-// Every row of every table of the manager as text: its name, then its cells in each table.
-QStringList allTables(RuleTableManager& manager, const QAbstractItemModel& model)
-{
-    QStringList lines;
-    const ConditionList& conditions = manager.getConditions();
-    for (auto it = manager.leadRuleConditions().constBegin(); it != manager.leadRuleConditions().constEnd(); ++it) {
-        QStringList listNames;
-        for (const LeadRuleConditionPtr& entry : *it)
-            listNames << entry->getName();
-        lines << it.key() + QStringLiteral(" list: ") + listNames.join(QLatin1Char(' '));
-        for (int row = 0; row < conditions.size(); ++row) {
-            QStringList cells{conditions.at(row)->getName()};
-            for (int column = 0; column < model.columnCount(); ++column)
-                cells << manager.getCellText(model.index(row, column), it.key(), conditions);
-            lines << it.key() + QStringLiteral(": ") + cells.join(QStringLiteral(" | "));
-        }
-    }
-    return lines;
-}
-
-} // namespace
+using TestSupport::rowNames;
+using UndoFixture::Rows;
 
 class TstUndoActions : public QObject
 {
@@ -94,7 +66,8 @@ private:
     int lockedRow() const;
     void selectRows(const QList<int>& sourceRows);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // A list cell of the row set to another of its options, through the proxy as a cell editor commits.
+    // Every table's rows as text, once their lists are checked to be in step with the rows.
+    Rows allTables() const;
     bool editListCell(int row, int* column = nullptr);
 
     std::unique_ptr<BundledRoot> mRoot;
@@ -178,23 +151,16 @@ void TstUndoActions::key(int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(view(), Qt::Key(key), modifiers);
 }
 
+Rows TstUndoActions::allTables() const
+{
+    if (!UndoFixture::listsInStep(manager()))
+        return Rows{UndoFixture::RowCopy{QStringLiteral("<lists out of step>"), {}}};
+    return UndoFixture::tableRows(manager(), *model());
+}
+
 bool TstUndoActions::editListCell(int row, int* editedColumn)
 {
-    for (int column = manager().getRuleColumnCount(); column < model()->columnCount(); ++column) {
-        const QModelIndex cell = model()->index(row, column);
-        if (manager().getColumnTermType(cell) != BrimelGenerics::TermList)
-            continue;
-        QStringList options = manager().getCellOptions(cell);
-        options.removeAll(manager().getTermValueText(cell));
-        options.removeAll(QString());
-        if (options.isEmpty())
-            continue;
-        if (editedColumn)
-            *editedColumn = column;
-        auto* proxy = static_cast<RuleTableSortFilterProxyModel*>(view()->model());
-        return proxy->setStringDataAt(proxy->mapFromSource(cell), options.first(), Qt::EditRole);
-    }
-    return false;
+    return UndoFixture::setOtherOption(*view(), row, {}, 0, editedColumn);
 }
 
 void TstUndoActions::shortcuts_data()
@@ -241,7 +207,7 @@ void TstUndoActions::deleteKeyAndCtrlZInView()
     QFETCH(int, redoKey);
     QFETCH(int, redoModifiers);
     makeEditor();
-    const QStringList before = allTables(manager(), *model());
+    const Rows before = allTables();
     const QStringList names = rowNames(manager());
     const int row = editableRows(1).value(0, -1);
     QVERIFY(row >= 0);
@@ -251,7 +217,7 @@ void TstUndoActions::deleteKeyAndCtrlZInView()
     deleted.removeAt(row);
     QCOMPARE(rowNames(manager()), deleted);
     key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
     key(redoKey, Qt::KeyboardModifiers(redoModifiers));
     QCOMPARE(rowNames(manager()), deleted);
 }
@@ -294,7 +260,7 @@ void TstUndoActions::severalRowsDeletedAsOneStep()
 {
     makeEditor();
     QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
-    const QStringList before = allTables(manager(), *model());
+    const Rows before = allTables();
     const QList<int> rows = editableRows(3);
     QCOMPARE(rows.size(), 3);
     QStringList names = rowNames(manager());
@@ -307,7 +273,7 @@ void TstUndoActions::severalRowsDeletedAsOneStep()
     QCOMPARE(mEditor->undoStack()->count(), 1);
     QCOMPARE(action(EditorActions::Undo)->text(), QStringLiteral("Undo delete 3 rows"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
 }
 
 void TstUndoActions::lockedRowRefusesTheWholeDeletion()
@@ -316,12 +282,12 @@ void TstUndoActions::lockedRowRefusesTheWholeDeletion()
     QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
     const int locked = lockedRow();
     QVERIFY(locked >= 0);
-    const QStringList before = allTables(manager(), *model());
+    const Rows before = allTables();
     const QString lockedName = rowNames(manager()).at(locked);
     selectRows({editableRows(1).first(), locked});
     QVERIFY(action(EditorActions::DeleteRows)->isEnabled());
     key(Qt::Key_Delete);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
     QCOMPARE(mEditor->undoStack()->count(), 0);
     const QString message = status.takeLast().first().toString();
     QVERIFY2(message.contains(lockedName) && message.contains("Nothing was deleted"), qPrintable(message));
@@ -355,7 +321,7 @@ void TstUndoActions::newRowsSelectedAndInView()
     QCOMPARE(rows.size(), selected);
     view()->scrollToTop();
     const QStringList names = rowNames(manager());
-    const QStringList before = allTables(manager(), *model());
+    const Rows before = allTables();
     selectRows(rows);
     this->key(key, Qt::KeyboardModifiers(modifiers));
 
@@ -378,13 +344,13 @@ void TstUndoActions::newRowsSelectedAndInView()
     QCOMPARE(others, names);
     // One step takes them all back.
     this->key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
 }
 
 void TstUndoActions::solderingRowBackAtEveryLevel()
 {
     makeEditor(true);
-    const QStringList before = allTables(manager(), *model());
+    const Rows before = allTables();
     QCOMPARE(manager().leadRuleConditions().keys(), (QStringList{"LevelA", "LevelB", "LevelC"}));
     const QList<int> rows = editableRows(2);
     BoxAnswerer answerer(QMessageBox::Ok);
@@ -393,16 +359,16 @@ void TstUndoActions::solderingRowBackAtEveryLevel()
     // One question for both rows.
     QCOMPARE(answerer.asked(), 1);
     QCOMPARE(rowNames(manager()).size(), model()->rowCount());
-    QVERIFY(allTables(manager(), *model()) != before);
+    QVERIFY(allTables() != before);
     key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
     // Saved and read back: the rows and their fillets at every level.
     const QString supplier = model()->getSupplier();
     emit mHost->saveSupplierRequest(supplier);
     KVX4DataDef::SingleToneManager::GetInstance()->removeSupplierData(supplier);
     mEditor->deleteSupplier(supplier);
     emit mHost->setSupplierRequest(supplier);
-    QCOMPARE(allTables(manager(), *model()), before);
+    QCOMPARE(allTables(), before);
 }
 
 void TstUndoActions::undoToSavedRowsClearsMarks()

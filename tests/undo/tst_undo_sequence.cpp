@@ -3,6 +3,7 @@
 // step the rows of every table of the manager (names, priorities, cells, each table's list in step with
 // the rows) are compared with the copy the test keeps; back at the loaded state no change mark is left;
 // at the end the supplier is saved and read back from its file.
+#include "undo_fixture.h"
 #include <testhost.h>
 
 #include <editoractions.h>
@@ -29,6 +30,7 @@ using namespace KVX4RuleTable;
 using TestSupport::BoxAnswerer;
 using TestSupport::BundledRoot;
 using TestSupport::Host;
+using namespace UndoFixture;
 
 namespace {
 
@@ -38,23 +40,6 @@ KVX4DataDef::SingleToneManager* service()
 }
 
 enum class EditorKind { Classification, Soldering, Dprs };
-
-// One row as the test keeps it: its name and, per table, its cell texts.
-struct RowCopy
-{
-    QString name;
-    QStringList cells;
-    bool operator==(const RowCopy& other) const { return name == other.name && cells == other.cells; }
-};
-using Rows = QList<RowCopy>;
-
-QString describe(const Rows& rows)
-{
-    QStringList lines;
-    for (const RowCopy& row : rows)
-        lines << row.name + QStringLiteral(": ") + row.cells.join(QStringLiteral(" | "));
-    return lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -78,9 +63,8 @@ private:
     RuleTableManager& manager() const { return *model()->getRuleTableManager(); }
     QString supplier() const { return model()->getSupplier(); }
     QModelIndex shown(int sourceRow, int column = 0) const;
-    // The rows of every table as the manager has them; fails the test when a table's list is out of step
-    // with the rows or a priority is not the row's place.
     Rows currentRows() const;
+    // The model, the proxy and every table's list have the manager's rows, priorities follow them.
     bool rowsInStep() const;
     // The keys go to the view of the editor's active window.
     void focusView();
@@ -142,43 +126,13 @@ QModelIndex TstUndoSequence::shown(int sourceRow, int column) const
 
 Rows TstUndoSequence::currentRows() const
 {
-    RuleTableManager& rules = manager();
-    const ConditionList& conditions = rules.getConditions();
-    const QStringList tables = rules.leadRuleConditions().keys();
-    Rows rows;
-    for (int row = 0; row < conditions.size(); ++row) {
-        RowCopy copy;
-        copy.name = conditions.at(row)->getName();
-        for (const QString& table : tables) {
-            QStringList cells;
-            for (int column = 0; column < model()->columnCount(); ++column)
-                cells << rules.getCellText(model()->index(row, column), table, conditions);
-            copy.cells << table + QStringLiteral(": ") + cells.join(QStringLiteral(" ; "));
-        }
-        rows << copy;
-    }
-    return rows;
+    return tableRows(manager(), *model());
 }
 
 bool TstUndoSequence::rowsInStep() const
 {
-    const ConditionList& conditions = manager().getConditions();
-    if (model()->rowCount() != conditions.size() || view()->model()->rowCount() != conditions.size())
-        return false;
-    for (int row = 0; row < conditions.size(); ++row) {
-        if (conditions.at(row)->getPriority() != row + 1)
-            return false;
-    }
-    const LeadRuleConditionMap& lists = manager().leadRuleConditions();
-    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
-        if (it->size() != conditions.size())
-            return false;
-        for (int row = 0; row < conditions.size(); ++row) {
-            if (it->at(row)->getName() != conditions.at(row)->getName())
-                return false;
-        }
-    }
-    return true;
+    const int rows = manager().getConditions().size();
+    return model()->rowCount() == rows && view()->model()->rowCount() == rows && listsInStep(manager());
 }
 
 void TstUndoSequence::focusView()
@@ -209,13 +163,9 @@ bool TstUndoSequence::editCell(QRandomGenerator& random, int row)
         const int type = rules.getColumnTermType(cell);
         const bool ruleColumn = column < rules.getRuleColumnCount();
         if (type == BrimelGenerics::TermList) {
-            QStringList options = rules.getCellOptions(cell);
-            options.removeAll(ruleColumn ? rules.getRuleValueText(model()->getTableName(), cell)
-                                         : rules.getTermValueText(cell));
-            options.removeAll(QString());
-            if (options.isEmpty())
-                continue;
-            return proxy->setStringDataAt(shown(row, column), options.at(random.bounded(options.size())), Qt::EditRole);
+            if (setOtherOption(*view(), row, {column}, int(random.bounded(8))))
+                return true;
+            continue;
         }
         // A length (or percentage) of a rule: the value in inches as the delegate stores it.
         const bool number = type == BrimelGenerics::TermLength || type == BrimelGenerics::TermLengthInch
