@@ -152,6 +152,9 @@ void EditorActions::runRowAction(Action which)
 
 void EditorActions::runUndo(bool redo)
 {
+    // Typing in an open cell is a step of its own first.
+    if (mView)
+        mView->commitOpenEditor();
     updateStates();
     QUndoStack* stack = mStack;
     if (!stack || !(redo ? stack->canRedo() : stack->canUndo()))

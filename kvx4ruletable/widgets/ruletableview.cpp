@@ -307,9 +307,21 @@ void RuleTableView::selectSourceRows(const QList<int>& rows)
     scrollTo(last);
 }
 
+void RuleTableView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 RuleTableView::RowActionResult RuleTableView::runRowAction(RowAction action)
 {
     RowActionResult result;
+    commitOpenEditor();
     runInErrorHandler([&] {
         RuleTableModel* tableModel = getRuleTableModel();
         if (!KVX4_SOFT_CHECK(kModule, tableModel != 0))

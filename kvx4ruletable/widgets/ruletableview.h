@@ -79,6 +79,9 @@ public:
     QList<int> selectedSourceRows();
     // Selects the source rows' view rows, the last one current and in view.
     void selectSourceRows(const QList<int>& rows);
+    // A cell editor open in the view commits what it holds and closes, so that an action that changes
+    // the rows neither loses the typing nor lets it land on another row later.
+    void commitOpenEditor();
 
 signals:
     void selectionChanged(QModelIndex index);

@@ -18,6 +18,8 @@
 #include <gen_services.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPointer>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -52,6 +54,7 @@ private slots:
     void solderingRowBackAtEveryLevel();
     void undoToSavedRowsClearsMarks();
     void discardLeavesNoSteps();
+    void typingInAnOpenCellIsAStepOfItsOwn();
 
 private:
     void makeEditor(bool soldering = false);
@@ -413,6 +416,35 @@ void TstUndoActions::discardLeavesNoSteps()
     QVERIFY(mEditor->undoStack());
     QCOMPARE(mEditor->undoStack()->count(), 0);
     QVERIFY(!action(EditorActions::Undo)->isEnabled());
+}
+
+void TstUndoActions::typingInAnOpenCellIsAStepOfItsOwn()
+{
+    makeEditor();
+    const int row = editableRows(1).first();
+    int column = manager().getRuleColumnCount();
+    while (column < model()->columnCount() && manager().getColumnTermType(model()->index(row, column)) != BrimelGenerics::TermString)
+        ++column;
+    QVERIFY(column < model()->columnCount());
+    const QModelIndex cell = view()->model()->index(shown(row), column);
+    const QString original = cell.data().toString();
+    QVERIFY(editListCell(row));
+    view()->setCurrentIndex(cell);
+    view()->edit(cell);
+    QPointer<QLineEdit> lineEdit;
+    for (QLineEdit* candidate : view()->viewport()->findChildren<QLineEdit*>())
+        if (candidate->isVisible())
+            lineEdit = candidate;
+    QVERIFY(lineEdit);
+    lineEdit->selectAll();
+    QTest::keyClicks(lineEdit, "ZZTYPED");
+    // The toolbar's Undo while the cell editor is open: the typing is committed, then undone.
+    action(EditorActions::Undo)->trigger();
+    QVERIFY(!lineEdit || !lineEdit->isVisible());
+    QCOMPARE(view()->model()->index(shown(row), column).data().toString(), original);
+    QCOMPARE(mEditor->undoStack()->count(), 2);
+    action(EditorActions::Redo)->trigger();
+    QCOMPARE(view()->model()->index(shown(row), column).data().toString(), QStringLiteral("ZZTYPED"));
 }
 
 QTEST_MAIN(TstUndoActions)
