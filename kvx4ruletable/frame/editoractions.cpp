@@ -2,6 +2,7 @@
 
 #include "error_reports.h"
 #include "ruletableeditor.h"
+#include "ruletablemanager.h"
 #include "ruletablemodel.h"
 #include "ruletableview.h"
 
@@ -114,9 +115,18 @@ void EditorActions::updateStates()
     RuleTableModel* model = view ? view->getRuleTableModel() : nullptr;
     QUndoStack* stack = model ? model->undoStack() : nullptr;
     follow(view, stack);
-    const bool rowsSelected = model && model->getRuleTableManager() && !view->selectedSourceRows().isEmpty();
-    for (Action which : {NewRow, CopyRow, DeleteRows})
-        mActions[which]->setEnabled(rowsSelected);
+    const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
+    const QList<int> rows = manager ? view->selectedSourceRows() : QList<int>();
+    mActions[NewRow]->setEnabled(!rows.isEmpty());
+    mActions[CopyRow]->setEnabled(!rows.isEmpty());
+    // Locked rows among others refuse the deletion with a message; locked rows alone cannot be deleted.
+    bool editable = false;
+    if (manager) {
+        const ConditionList& conditions = manager->getConditions();
+        for (int row : rows)
+            editable = editable || (row < conditions.size() && conditions.at(row) && conditions.at(row)->isEditable());
+    }
+    mActions[DeleteRows]->setEnabled(editable);
     const bool canUndo = stack && stack->canUndo();
     const bool canRedo = stack && stack->canRedo();
     mActions[Undo]->setEnabled(canUndo);

@@ -21,7 +21,8 @@ class RuleTableEditor;
 // (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), Copy (Ctrl+C), Paste (Ctrl+V), Export CSV and Import CSV.
 // They belong to the editor widget, so their shortcuts work while the focus is in the editor or any of
 // its children (the table views), and act on the table on show: its selected rows and its undo stack.
-// An action is enabled only when it can act: the row actions with a selected row, Undo and Redo with a
+// An action is enabled only when it can act: the row actions with a selected row (Delete rows with one
+// that is not locked; locked rows among others refuse the deletion with a message), Undo and Redo with a
 // step to undo or redo (their texts name it, "Undo edit Length of soic8"). Copy, Paste, Export CSV and
 // Import CSV are not connected yet and stay disabled. Every action that acts says what it did through
 // statusMessage, which a host shows in its status bar.

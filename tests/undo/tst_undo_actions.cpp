@@ -287,6 +287,10 @@ void TstUndoActions::lockedRowRefusesTheWholeDeletion()
     QVERIFY(locked >= 0);
     const Rows before = allTables();
     const QString lockedName = rowNames(manager()).at(locked);
+    // A locked row alone cannot be deleted at all.
+    selectRows({locked});
+    QVERIFY(!action(EditorActions::DeleteRows)->isEnabled());
+    QVERIFY(action(EditorActions::CopyRow)->isEnabled());
     selectRows({editableRows(1).first(), locked});
     QVERIFY(action(EditorActions::DeleteRows)->isEnabled());
     key(Qt::Key_Delete);
