@@ -141,6 +141,7 @@ DemoWindow::DemoWindow(KVX4DataDef::SingleToneManager* service, QWidget* parent)
 
     createPages();
     createMenus();
+    createEditMenu();
 
     connect(mPageList, &QListWidget::currentRowChanged, mStack, &QStackedWidget::setCurrentIndex);
     connect(mStack, &QStackedWidget::currentChanged, this, &DemoWindow::onPageStack_currentChanged);

@@ -9,8 +9,10 @@ class QActionGroup;
 class QButtonGroup;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QToolBar;
 class DesignPage;
 class PageFrame;
 class ResultsPage;
@@ -96,6 +98,13 @@ private:
     void createMenus();
     void addEditor(KVX4RuleTable::RuleTableEditor* editor);
     void updateEditorSubtitles();
+
+    // The Edit menu and toolbar ("editMenu", "editToolBar") hold the row and edit actions of the editor on
+    // the current page; every editor's status messages go to the status bar.
+    void createEditMenu();
+    void showEditActions(int page);
+    QMenu* mEditMenu = nullptr;
+    QToolBar* mEditToolBar = nullptr;
 
     KVX4DataDef::SingleToneManager* mService;
     gen_units_enum mUnits = GEN_UNITS_IMPERIAL;

@@ -1,5 +1,6 @@
 #pragma once
 // Widgets of the rule-table editors: model, proxy, rule filter, view, delegate, value entry, editor frame.
+#include "editoractions.h"
 #include "editorbehaviour.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"

@@ -127,13 +127,16 @@ void CmpClassItemDelegate::storePackageType(const QString& text, const QModelInd
     KVX4_CHECK(kModule, cmpClassMngr != NULL);
 
     const QModelIndex source = ValueText::sourceIndex(index);
-    cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, text);
-    ConditionList& rows = cmpClassMngr->getConditions();
-    if (source.row() >= 0 && source.row() < rows.size()) {
+    cmpClassModel->recordRowEdit(source.row(), cmpClassModel->editStepText(source), [&] {
+        cmpClassMngr->setRuleName(CmpClassManager::tableName(), source, text);
+        ConditionList& rows = cmpClassMngr->getConditions();
+        if (source.row() < 0 || source.row() >= rows.size())
+            return false;
         if (rows.at(source.row()))
             rows.at(source.row())->dataChanged(true);
         cmpClassModel->notifyCellEdited(source);
-    }
+        return true;
+    });
 }
 
 } // namespace KVX4RuleTable

@@ -278,7 +278,11 @@ ConditionPtr RuleTableManager::getConditionAt(const QModelIndex& index, Conditio
 
 ConditionPtr RuleTableManager::checkedRowCondition(const QModelIndex& index)
 {
-    const int row = index.row();
+    return checkedRow(index.row());
+}
+
+ConditionPtr RuleTableManager::checkedRow(int row) const
+{
     KVX4_CHECK_TEXT(Module::RuleTable, row >= 0 && row < mConditionOrigData.size(),
                     "index.row() < mConditionOrigData.size()");
     ConditionPtr condition = mConditionOrigData.at(row);

@@ -1,6 +1,7 @@
 #pragma once
 // RuleTableManager: one supplier's rule set as table rows and columns.
 #include "kvx4ruletable_global.h"
+#include "rowstate.h"
 #include "termdata.h"
 
 #include <brimel_generics.h>
@@ -148,6 +149,22 @@ public:
     virtual bool afterRowInserted(const QString& first, const QString& newConditionName, const QModelIndex& index);
     virtual LeadRulePtr createLeadRule(const QString& ruleName, const QString& conditionName, int row);
     virtual int ruleTermTypeForValue(TermDataPtr column, const QString& value);
+    // Asked once before `count` rows are deleted together; true to go on.
+    virtual bool confirmRowsDeletion(int count);
+
+    // ---- rows kept as copies (undo and redo)
+    // Copies of the row's condition and of its entry in every table.
+    RowState rowState(int row) const;
+    // The row becomes the state: its condition in place (renamed in the rule set when the name
+    // differs), its entry in every table; priorities follow the rows.
+    void restoreRowState(int row, const RowState& state);
+    // The state comes in as row `row` of the rows and of every table's list.
+    void insertRowState(int row, const RowState& state);
+    // The row leaves the rows, the rule set and every table, without the checks and questions of
+    // deleteRow.
+    void removeRow(const QString& tableName, int row);
+    // The names of the locked (not editable) rows among `rows`.
+    QStringList lockedRowNames(const QList<int>& rows);
 
     // Supplier under which saveRuleSet stores when it is given an empty name.
     const QString& getSupplierName() const { return mSupplierName; }
@@ -193,6 +210,8 @@ protected:
     void storeTableRules(const QString& tableName);
     // (column name, term value text) of every term column of a row.
     RowValuePairs rowValuePairs(int row);
+    // The row's condition; fails the internal checks for a row out of range or a null condition.
+    ConditionPtr checkedRow(int row) const;
 
     std::shared_ptr<LeadRulesSet> mRuleSet;
     TermDataList mTermData;
@@ -218,6 +237,9 @@ private:
     void insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry);
     bool isParallel(const LeadRuleConditionList& list) const;
     void makeParallel(const QString& tableName);
+    // Copies of the state's entries put into every table's list at `row` (inserted or replacing);
+    // a table the state has no entry for gets one without rules.
+    void putEntries(int row, const RowState& state, bool insert);
 
     LeadRuleConditionMap mLeadRuleConditions;
     ConditionList mConditionOrigData;

@@ -5,8 +5,10 @@
 #include "kvx4_modules.h"
 #include "rulefilter.h"
 #include "ruletableeditor.h"
+#include "rowundocommand.h"
 
 #include <QAbstractProxyModel>
+#include <QUndoStack>
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 
@@ -280,9 +282,16 @@ bool RuleTableModel::setTermData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole)
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    return recordRowEdit(index.row(), editStepText(index), [&] {
+        applyTermData(index, value.toString(), opCode);
+        return true;
+    });
+}
+
+void RuleTableModel::applyTermData(const QModelIndex& index, const QString& text, const OpCode& opCode)
+{
     const TermDataPtr termData = mRuleTableManager->getTermData(index);
     KVX4_CHECK(kModule, termData != NULL);
-    const QString text = value.toString();
     if (termData->kind == TermData::TermColumn) {
         mRuleTableManager->setTermValue(mTableName, index, text, opCode);
         if (const ConditionPtr condition = mRuleTableManager->getConditionAt(index, mRuleTableManager->getConditions()))
@@ -296,7 +305,6 @@ bool RuleTableModel::setTermData(const QModelIndex& index, const QVariant& value
         condition->dataChanged(true);
     }
     notifyCellEdited(index);
-    return true;
 }
 
 void RuleTableModel::resetChangeFlags()
@@ -338,7 +346,14 @@ bool RuleTableModel::setStringData(const QModelIndex& index, const QVariant& val
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
-    QString text = value.toString();
+    return recordRowEdit(index.row(), editStepText(index), [&] {
+        applyStringData(index, value.toString());
+        return true;
+    });
+}
+
+void RuleTableModel::applyStringData(const QModelIndex& index, QString text)
+{
     if (index.column() >= mRuleTableManager->getRuleColumnCount()) {
         text.replace(QLatin1Char(';'), QLatin1Char('|'));
         mRuleTableManager->setTermStringValue(index, text);
@@ -346,7 +361,6 @@ bool RuleTableModel::setStringData(const QModelIndex& index, const QVariant& val
         mRuleTableManager->setRuleValue(index, text, mTableName);
     }
     notifyCellEdited(index);
-    return true;
 }
 
 void RuleTableModel::notifyCellEdited(const QModelIndex& index)
@@ -365,6 +379,15 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
     const QModelIndex sourceIndex = toSource(proxyIndex);
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    const int rowsBefore = managerRowCount();
+    // The new row is at the source row + 1 of the manager's rows; recorded once announced.
+    const auto record = [&] {
+        const int newRow = sourceIndex.row() + 1;
+        if (!recording() || managerRowCount() != rowsBefore + 1 || newRow >= managerRowCount())
+            return;
+        const QString text = copy ? tr("copy row %1") : tr("add row %1");
+        pushStep(RowUndoCommand::insert(this, newRow, mRuleTableManager->rowState(newRow), text.arg(rowName(newRow))));
+    };
     // The manager changes its rows at once; the insertion is announced afterwards, with the model
     // showing the old rows until then, so that a refused or failed insertion announces nothing.
     bool inserted = false;
@@ -383,6 +406,7 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     if (newLength != listLength + 1 || mRowCount != listLength) {
         // The manager did not add exactly one row of this table.
         recountIfChanged(true);
+        record();
         return true;
     }
     mPending = Pending::Inserted;
@@ -394,6 +418,7 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     // A row the user creates is always shown.
     mRuleFilterShown.insert(row, true);
     endInsertRows();
+    record();
     return true;
 }
 
@@ -438,6 +463,12 @@ bool RuleTableModel::removeThroughManager(const QModelIndex& proxyIndex, bool wi
     const int row = sourceIndex.row();
     const ConditionPtr condition = mRuleTableManager->getConditionAt(sourceIndex, mRuleTableManager->getConditions());
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
+    const bool record = recording() && row >= 0 && row < managerRowCount();
+    const RowState before = record ? mRuleTableManager->rowState(row) : RowState();
+    const auto pushRemoval = [&] {
+        if (record)
+            pushStep(RowUndoCommand::remove(this, row, before, tr("delete row %1").arg(before.name())));
+    };
     bool deleted = false;
     try {
         if (withdraw)
@@ -454,6 +485,7 @@ bool RuleTableModel::removeThroughManager(const QModelIndex& proxyIndex, bool wi
     const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     if (row < 0 || row >= mRowCount || newLength != listLength - 1 || mRowCount != listLength) {
         recountIfChanged(true);
+        pushRemoval();
         return true;
     }
     mPending = Pending::Removed;
@@ -466,6 +498,7 @@ bool RuleTableModel::removeThroughManager(const QModelIndex& proxyIndex, bool wi
     --mRowCount;
     mRuleFilterShown.removeAt(row);
     endRemoveRows();
+    pushRemoval();
     return true;
 }
 
@@ -524,6 +557,9 @@ void RuleTableModel::moveRow(int from, int to)
             mRuleFilterShown.move(from, to);
         if (mRowCount > 0 && mColumnCount > 0)
             emit dataChanged(index(0, 0), index(mRowCount - 1, mColumnCount - 1));
+        if (from >= 0 && to >= 0 && from != to && recording())
+            pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::Move, mTableName, from, to,
+                                          tr("move row %1").arg(rowName(to))));
     });
 }
 
@@ -533,6 +569,9 @@ void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from
         KVX4_CHECK(kModule, mRuleTableManager != NULL);
         mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
         invalidateCellTexts();
+        if (from >= 0 && to >= 0 && from != to && recording())
+            pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::MoveList, tableName, from, to,
+                                          tr("move row %1").arg(rowName(to))));
     });
 }
 
@@ -554,6 +593,9 @@ QModelIndex RuleTableModel::createIndex(int row, int column) const
 void RuleTableModel::setModified(bool modified)
 {
     mModified = modified;
+    // Applied or saved: undoing back to here clears the change marks.
+    if (!modified && mUndoStack)
+        mUndoStack->setClean();
 }
 
 bool RuleTableModel::isModified()

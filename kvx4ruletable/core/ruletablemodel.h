@@ -11,7 +11,11 @@
 #include <QVariant>
 #include <QVector>
 #include <brimel_units.h>
+#include <functional>
 #include <memory>
+
+class QUndoCommand;
+class QUndoStack;
 
 namespace KVX4DataDef {
 class DisplayNamesTranslate;
@@ -81,6 +85,32 @@ public:
     virtual bool hasExtraRule(const QModelIndex& index);
     virtual void resetDependentCells(const QModelIndex& index);
 
+    // ---- undo and redo
+    // The stack the operations are recorded on (null: none are); not owned, it must not outlive the model.
+    // Cell edits (setTermData, setStringData, recordRowEdit), addRow, copyRow, deleteRow, deleteRows,
+    // moveRow and moveLeadRuleConditionRow each push one step; run inside a macro of the stack, any
+    // sequence of them is one step.
+    void setUndoStack(QUndoStack* stack);
+    QUndoStack* undoStack() const { return mUndoStack; }
+    // Runs `edit` on source row `row` and records the row as it was and as it became, as the step `text`;
+    // an edit inside a recorded edit belongs to the outer one. Gives edit's result.
+    bool recordRowEdit(int row, const QString& text, const std::function<bool()>& edit);
+    // The source row's name, empty when out of range.
+    QString rowName(int row) const;
+    // "edit <column> of <row name>" for a source cell.
+    QString editStepText(const QModelIndex& index) const;
+    // Deletes the source rows together (one step, one question of the manager). Refused with nothing
+    // deleted, `refusal` saying why, when one of them is locked or no row would stay; false also when
+    // the question is answered no.
+    bool deleteRows(const QList<int>& rows, QString* refusal);
+    // The replay of a recorded step (RowUndoCommand): the rows change and are announced to the views;
+    // the rows touched carry the change mark, and the editor hears of the change.
+    void replayRestoreRow(int row, const RowState& state);
+    void replayInsertRow(int row, const RowState& state);
+    void replayRemoveRow(int row);
+    // listOnly: only tableName's list moves (moveLeadRuleConditionRow), else the rows and its list.
+    void replayMove(const QString& tableName, int from, int to, bool listOnly);
+
     const QString& getSupplier() const { return mSupplier; }
     RuleTableEditor* getEditor() const { return mEditor; }
     BrimelGenerics::UnitsSensitiveEntity_Interface* getUnitsProvider() const { return mUnitsProvider; }
@@ -120,6 +150,9 @@ private:
     // the removed row stays in place with its condition and no cell texts (removal).
     enum class Pending { None, Inserted, Removed };
 
+    // The edits of setTermData and setStringData, without their recording.
+    void applyTermData(const QModelIndex& index, const QString& text, const OpCode& opCode);
+    void applyStringData(const QModelIndex& index, QString text);
     QModelIndex managerIndex(const QModelIndex& index) const;
     QString cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const;
     // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
@@ -129,6 +162,17 @@ private:
     int managerRowCount() const;
     // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).
     void recountIfChanged(bool always = false);
+
+    // The step for a recorded operation, when recording; takes ownership.
+    void pushStep(QUndoCommand* command);
+    bool recording() const;
+    // Removes a row the checks have allowed, announced to the views.
+    void removeAnnounced(int row);
+    void afterReplay(const QList<int>& touchedRows);
+
+    QUndoStack* mUndoStack = nullptr;
+    int mEditDepth = 0;
+    bool mReplaying = false;
 
     // Per model row: false when the enabled rule filter did not accept the row's condition.
     QVector<bool> mRuleFilterShown;

@@ -4,7 +4,10 @@ list(APPEND KVX4RULETABLE_SOURCES
   core/ruletablemanager.cpp
   core/ruletablemanager_editing.cpp
   core/ruletablemanager_termtext.cpp
+  core/ruletablemanager_rows.cpp
+  core/rowundocommand.cpp
   core/ruletablemodel.cpp
+  core/ruletablemodel_undo.cpp
   core/rulefilter.cpp
   core/leadruleconditionindex.cpp
   core/leadruleconditionindex.h
@@ -17,6 +20,8 @@ list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   core/ruletablemodel.h
   core/rulefilter.h
   core/termdata.h
+  core/rowstate.h
+  core/rowundocommand.h
   core/kvx4_modules.h
   core/delimitedtext.h
 )

@@ -1,6 +1,7 @@
 #include "editorbehaviour.h"
 #include "tabletransfer.h"
 
+#include "editoractions.h"
 #include "error_reports.h"
 #include "ruletableeditor.h"
 #include "ruletableitemdelegate.h"
@@ -29,6 +30,16 @@ EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants&
     , mModels(models)
     , mHooks(std::move(hooks))
 {
+    // Undone or redone back to the saved rows: no change mark stays, and the host hears so.
+    QObject::connect(mModels, &SupplierModels::undoStackCleaned, mEditor, [this](RuleTableModel* model) {
+        runInErrorHandler([&] {
+            mEditor->resetAsSaved(model);
+            if (model->rowCount() > 0 && model->columnCount() > 0)
+                emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+            const QString supplier = model->getSupplier();
+            emit mEditor->dataChangedRequest(supplier, mEditor->dataHasChanged(supplier));
+        });
+    });
     // The row count follows every change of the rows the proxy on show shows.
     QObject::connect(mModels, &SupplierModels::proxyCreated, mEditor, [this](RuleTableSortFilterProxyModel* proxy) {
         auto recount = [this, proxy] {
@@ -334,6 +345,8 @@ void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyMod
     view->setModel(proxy);
     view->createContextMenu();
     setUnitsProvider(view, mEditor);
+    // Once the table is on show in every view that shows it.
+    QMetaObject::invokeMethod(mEditor->editorActions(), "updateStates", Qt::QueuedConnection);
 }
 
 void EditorBehaviour::fitLoadedTable(RuleTableView* view)

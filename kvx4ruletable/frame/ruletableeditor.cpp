@@ -1,5 +1,6 @@
 #include "ruletableeditor.h"
 
+#include "editoractions.h"
 #include "editorbehaviour.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
@@ -26,6 +27,7 @@ KVX4DataDef::SingleToneManager* service()
 
 RuleTableEditor::RuleTableEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
+    , mActions(new EditorActions(this))
 {
 }
 
@@ -131,6 +133,13 @@ void RuleTableEditor::applyTableForSupplier(const QString& supplier)
         model->save(type, false, supplier);
 }
 
+QUndoStack* RuleTableEditor::undoStack() const
+{
+    RuleTableView* view = const_cast<RuleTableEditor*>(this)->getCurrentView();
+    RuleTableModel* model = view ? view->getRuleTableModel() : nullptr;
+    return model ? model->undoStack() : nullptr;
+}
+
 void RuleTableEditor::dataChangedRequestEmit(const QString& supplier)
 {
     emit dataChangedRequest(supplier, true);
@@ -218,6 +227,7 @@ void RuleTableEditor::limitColumnWidths(RuleTableView* view)
 void RuleTableEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    QMetaObject::invokeMethod(mActions, "updateStates", Qt::QueuedConnection);
     if (mShown)
         return;
     mShown = true;

@@ -13,12 +13,14 @@
 #include <memory>
 
 class QLabel;
+class QUndoStack;
 class RuleTableView;
 
 Q_DECLARE_INTERFACE(BrimelGenerics::UnitsSensitiveEntity_Interface, "UnitsSensitiveEntity_Interface")
 
 namespace KVX4RuleTable {
 
+class EditorActions;
 class EditorBehaviour;
 class RuleFilter;
 class RuleTableManager;
@@ -74,6 +76,13 @@ public:
     virtual void updateFilterWidget(RuleTableView* view);
     virtual void redrawFilterHeaders(RuleTableView* view);
     virtual RuleTableView* getCurrentView() = 0;
+
+    // The undo stack of the table on show (the current view's model); null when no supplier's table is
+    // shown. Any sequence of the model's operations run inside its beginMacro / endMacro is one step.
+    QUndoStack* undoStack() const;
+    // The editor's row and edit actions for the host's menus and toolbars; their shortcuts work in the
+    // editor from the start.
+    EditorActions* editorActions() const { return mActions; }
 
     BrimelGenerics::Units::UnitsEnum getUnits() const override;
     void setUnits(const BrimelGenerics::Units::UnitsEnum& units) override;
@@ -149,6 +158,7 @@ private:
     void UnknownErrorMessageExc() const;
 
     std::unique_ptr<EditorBehaviour> mBehaviour;
+    EditorActions* mActions = nullptr;
     // Column widths before limitColumnWidths, per view, while the editor has never been shown: a view's
     // width means nothing until then.
     QHash<const RuleTableView*, QVector<int>> mWidthsBeforeShow;

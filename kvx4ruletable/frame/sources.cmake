@@ -6,6 +6,7 @@ list(APPEND KVX4RULETABLE_SOURCES
   frame/error_reports.cpp
   frame/ploxqmessagebox.cpp
   frame/suppliermodels.cpp
+  frame/editoractions.cpp
   frame/tabletransfer.cpp
   frame/updatesoff.h
 )
@@ -15,5 +16,6 @@ list(APPEND KVX4RULETABLE_PUBLIC_HEADERS
   frame/error_reports.h
   frame/ploxqmessagebox.h
   frame/suppliermodels.h
+  frame/editoractions.h
   frame/tabletransfer.h
 )

@@ -5,6 +5,8 @@
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
 
+#include <QUndoStack>
+
 namespace KVX4RuleTable {
 
 SupplierModels::SupplierModels(RuleTableEditor* editor, Factory factory)
@@ -34,6 +36,13 @@ RuleTableModel* SupplierModels::obtain(const QString& supplier, RuleType type)
     RuleTableModel* model = made.release();
     proxy->setModel(model);
     mProxies.insert(Key(supplier, int(type)), proxy);
+    auto* stack = new QUndoStack(this);
+    model->setUndoStack(stack);
+    mStacks.insert(Key(supplier, int(type)), stack);
+    connect(stack, &QUndoStack::cleanChanged, this, [this, model](bool clean) {
+        if (clean)
+            emit undoStackCleaned(model);
+    });
     emit proxyCreated(proxy, supplier, type);
     return model;
 }
@@ -47,6 +56,11 @@ RuleTableModel* SupplierModels::model(const QString& supplier, RuleType type) co
 RuleTableSortFilterProxyModel* SupplierModels::proxy(const QString& supplier, RuleType type) const
 {
     return mProxies.value(Key(supplier, int(type)), nullptr);
+}
+
+QUndoStack* SupplierModels::undoStack(const QString& supplier, RuleType type) const
+{
+    return mStacks.value(Key(supplier, int(type)), nullptr);
 }
 
 bool SupplierModels::contains(const QString& supplier, RuleType type) const
@@ -86,16 +100,23 @@ void SupplierModels::rename(const QString& oldName, const QString& newName)
     if (moving.isEmpty() || oldName == newName)
         return;
     dropEntries(keysOf(newName));
-    for (const Key& key : moving)
+    for (const Key& key : moving) {
         mProxies.insert(Key(newName, key.second), mProxies.take(key));
+        if (QUndoStack* stack = mStacks.take(key))
+            mStacks.insert(Key(newName, key.second), stack);
+    }
 }
 
 void SupplierModels::dropEntries(const QList<Key>& keys)
 {
     for (const Key& key : keys) {
+        // The stack's steps refer to the model: it goes first.
+        delete mStacks.take(key);
         RuleTableSortFilterProxyModel* proxy = mProxies.take(key);
         if (!proxy)
             continue;
+        if (auto* model = qobject_cast<RuleTableModel*>(proxy->sourceModel()))
+            model->setUndoStack(nullptr);
         for (const QPointer<RuleTableView>& view : qAsConst(mViews)) {
             if (view && view->model() == proxy)
                 view->setModel(nullptr);

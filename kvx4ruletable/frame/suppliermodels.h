@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QUndoStack;
 class RuleTableView;
 
 namespace KVX4RuleTable {
@@ -22,7 +23,9 @@ class RuleTableModel;
 class RuleTableSortFilterProxyModel;
 
 // Owns one RuleTableModel and one RuleTableSortFilterProxyModel over it per (supplier, rule type), made on
-// first need by the factory the editor gives; both are Qt children of the editor. Only obtain() builds:
+// first need by the factory the editor gives; both are Qt children of the editor. Beside each model it
+// keeps the model's undo stack, clean from the loaded rows on; a model dropped takes its stack along
+// (Discard, revert and reload start with an empty stack). Only obtain() builds:
 // the other lookups never do, so a change test, a header redraw or a tab slot cannot make a model.
 // Views handed to watchView() are detached before a proxy they show is dropped. Binding a model to the
 // view of the supplier on show is the editor's business; the factory binds quietly to the model's table.
@@ -42,6 +45,8 @@ public:
     RuleTableModel* obtain(const QString& supplier, RuleType type);
     RuleTableModel* model(const QString& supplier, RuleType type) const;
     RuleTableSortFilterProxyModel* proxy(const QString& supplier, RuleType type) const;
+    // The undo stack of the supplier's table of that type; null without a model.
+    QUndoStack* undoStack(const QString& supplier, RuleType type) const;
     bool contains(const QString& supplier, RuleType type) const;
     // Whether the supplier has any model.
     bool hasSupplier(const QString& supplier) const;
@@ -58,6 +63,8 @@ public:
 signals:
     // A new proxy (and its model) for the supplier and type.
     void proxyCreated(RuleTableSortFilterProxyModel* proxy, const QString& supplier, KVX4DataDef::RuleType type);
+    // An undo or redo brought the model's stack back to the saved state.
+    void undoStackCleaned(RuleTableModel* model);
 
 private:
     using Key = QPair<QString, int>;
@@ -67,6 +74,7 @@ private:
     RuleTableEditor* mEditor;
     Factory mFactory;
     QMap<Key, RuleTableSortFilterProxyModel*> mProxies;
+    QMap<Key, QUndoStack*> mStacks;
     QList<QPointer<RuleTableView>> mViews;
 };
 

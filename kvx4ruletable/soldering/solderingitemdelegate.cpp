@@ -46,9 +46,12 @@ CellEditors::ChoiceItems choiceItems()
 void storeChoice(const QString& text, const CellContext& cell)
 {
     const QString previous = cell.manager->getTermValueText(cell.source);
-    if (text != previous && cell.manager->hasExtraRule(cell.source))
-        cell.model->resetDependentCells(cell.source);
-    cell.model->setStringData(cell.source, text, Qt::EditRole);
+    // The emptied choices and the new value are one step.
+    cell.model->recordRowEdit(cell.source.row(), cell.model->editStepText(cell.source), [&] {
+        if (text != previous && cell.manager->hasExtraRule(cell.source))
+            cell.model->resetDependentCells(cell.source);
+        return cell.model->setStringData(cell.source, text, Qt::EditRole);
+    });
 }
 
 } // namespace

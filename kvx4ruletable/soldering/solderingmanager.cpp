@@ -165,6 +165,11 @@ bool SolderingManager::deleteRow(const QString& tableName, const QModelIndex& in
     return true;
 }
 
+bool SolderingManager::confirmRowsDeletion(int)
+{
+    return userConfirmsDelete();
+}
+
 void SolderingManager::applyRules(const QString& tableName)
 {
     QList<LeadRule> copies;

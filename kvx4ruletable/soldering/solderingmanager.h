@@ -52,6 +52,8 @@ public:
     void loadRuleSet() override;
     // Asks the user first (a modal box); removes the row from every level.
     bool deleteRow(const QString& tableName, const QModelIndex& index) override;
+    // The question that the rows go at every level.
+    bool confirmRowsDeletion(int count) override;
     // An edit of the "Name" column renames the row's condition at every level; it refuses (internal
     // check) an empty name and one another condition has.
     void setTermValue(const QString& tableName, const QModelIndex& index, const QString& value,

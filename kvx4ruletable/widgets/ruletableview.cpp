@@ -6,6 +6,7 @@
 #include "ruletablemanager.h"
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
+#include "rowundocommand.h"
 #include "valuetext.h"
 
 #include <QAbstractItemDelegate>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <filterproxymodel.h>
 #include <gen_services.h>
 #include <kvx4_datadef.h>
@@ -38,7 +40,7 @@ RuleTableView::RuleTableView(QWidget* parent)
     : TableViewWithFilterboxesHeader(parent)
 {
     setWordWrap(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->setSectionsMovable(true);
     setDragDropOverwriteMode(false);
     connect(verticalHeader(), SIGNAL(sectionMoved(int, int, int)), this,
@@ -57,7 +59,7 @@ void RuleTableView::createContextMenu()
 {
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (mMenu)
         return;
     mMenu = new QMenu(this);
@@ -262,48 +264,151 @@ QModelIndex RuleTableView::lastSelectedRow()
     return rows.isEmpty() ? QModelIndex() : rows.last();
 }
 
-void RuleTableView::runRowAction(RowAction action)
+QList<int> RuleTableView::selectedSourceRows()
 {
+    QList<int> rows;
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || !model())
+        return rows;
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        const int row = mapToSource(index).row();
+        if (row >= 0 && !rows.contains(row))
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void RuleTableView::selectSourceRows(const QList<int>& rows)
+{
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(model());
+    RuleTableModel* tableModel = getRuleTableModel();
+    if (!proxy || !tableModel || !selectionModel())
+        return;
+    QItemSelection selection;
+    QModelIndex last;
+    for (int row : rows) {
+        const QModelIndex shown = proxy->mapFromSource(tableModel->index(row, 0));
+        if (!shown.isValid())
+            continue;
+        selection.select(shown, shown.sibling(shown.row(), model()->columnCount() - 1));
+        last = shown;
+    }
+    if (!last.isValid())
+        return;
+    selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Rows just inserted: the scroll range must know them first. The rows brought into view fit their
+    // texts, which may push the last one down again.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(last);
+    updateGeometries();
+    scrollTo(last);
+}
+
+void RuleTableView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+RuleTableView::RowActionResult RuleTableView::runRowAction(RowAction action)
+{
+    RowActionResult result;
+    commitOpenEditor();
     runInErrorHandler([&] {
         RuleTableModel* tableModel = getRuleTableModel();
         if (!KVX4_SOFT_CHECK(kModule, tableModel != 0))
             return;
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        const QModelIndex index = lastSelectedRow();
-        bool done = false;
-        switch (action) {
-        case RowAction::Add:
-            done = tableModel->addRow(index, Qt::EditRole);
-            break;
-        case RowAction::Copy:
-            done = tableModel->copyRow(index, Qt::EditRole);
-            break;
-        case RowAction::Delete:
-            done = tableModel->deleteRow(index);
-            break;
+        const QList<int> rows = selectedSourceRows();
+        if (rows.isEmpty())
+            return;
+        if (action == RowAction::Delete) {
+            QString refusal;
+            result.done = tableModel->deleteRows(rows, &refusal);
+            if (!refusal.isEmpty()) {
+                result.message = refusal;
+                ErrorMessage(refusal);
+            } else if (result.done) {
+                result.message = rows.size() == 1 ? tr("Deleted 1 row") : tr("Deleted %1 rows").arg(rows.size());
+            }
+            return;
         }
-        if (done && mEditor) {
-            const QString supplier = KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName();
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(model());
+        if (!KVX4_SOFT_CHECK(kModule, proxy != 0))
+            return;
+        // A new row goes after the last selected row; each selected row gets its copy after it, from the
+        // bottom up so that the rows above keep their places.
+        const QList<int> sources = action == RowAction::Add ? QList<int>{rows.last()} : rows;
+        QList<int> inserted;
+        {
+            const QString text = tr("copy %1 rows").arg(sources.size());
+            UndoStep step(sources.size() > 1 ? tableModel->undoStack() : nullptr, text);
+            for (auto it = sources.crbegin(); it != sources.crend(); ++it) {
+                const QModelIndex index = proxy->mapFromSource(tableModel->index(*it, 0));
+                if (action == RowAction::Add ? tableModel->addRow(index, Qt::EditRole)
+                                             : tableModel->copyRow(index, Qt::EditRole))
+                    inserted.prepend(*it);
+            }
+        }
+        // Each new row sits after its source, which the new rows above it moved down.
+        QList<int> made;
+        for (int i = 0; i < inserted.size(); ++i)
+            made << inserted.at(i) + i + 1;
+        if (made.isEmpty())
+            return;
+        result.done = true;
+        selectSourceRows(made);
+        QStringList names;
+        for (int row : made)
+            names << tableModel->rowName(row);
+        const QString list = names.join(QStringLiteral(", "));
+        if (action == RowAction::Add)
+            result.message = tr("Added row %1").arg(list);
+        else
+            result.message = made.size() == 1 ? tr("Copied row as %1").arg(list) : tr("Copied %1 rows as %2").arg(made.size()).arg(list);
+        if (mEditor) {
             tableModel->setModified(true);
-            mEditor->dataChangedRequestEmit(supplier);
+            mEditor->dataChangedRequestEmit(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName());
         }
     });
+    return result;
 }
 
 void RuleTableView::newAppletClickedSlot()
 {
-    runRowAction(RowAction::Add);
+    addRowAfterSelection();
 }
 
 void RuleTableView::copyAppletClickedSlot()
 {
-    runRowAction(RowAction::Copy);
+    copySelectedRows();
 }
 
 void RuleTableView::deleteAppletClickedSlot()
 {
-    runRowAction(RowAction::Delete);
+    deleteSelectedRows();
+}
+
+RuleTableView::RowActionResult RuleTableView::addRowAfterSelection()
+{
+    return runRowAction(RowAction::Add);
+}
+
+RuleTableView::RowActionResult RuleTableView::copySelectedRows()
+{
+    return runRowAction(RowAction::Copy);
+}
+
+RuleTableView::RowActionResult RuleTableView::deleteSelectedRows()
+{
+    return runRowAction(RowAction::Delete);
 }
 
 void RuleTableView::updateDeleteActionFor(const QModelIndex& index)
@@ -327,7 +432,9 @@ void RuleTableView::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid())
         return;
-    selectRow(index.row());
+    // The menu acts on the row clicked; a click into the selection keeps it.
+    if (!selectionModel() || !selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        selectRow(index.row());
     updateDeleteActionFor(index);
 }
 
@@ -383,6 +490,8 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
 
     // Detaching and attaching the model resets the header's section order. Each setModel makes a new
     // selection model; the two it replaces here go.
+    // The moves of every level are one undo step.
+    UndoStep step(tableModel->undoStack(), tr("move row %1").arg(tableModel->rowName(sourceFrom)));
     setUpdatesEnabled(false);
     QItemSelectionModel* previousSelection = selectionModel();
     setModel(nullptr);

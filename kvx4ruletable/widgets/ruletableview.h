@@ -61,6 +61,28 @@ public:
     // The source model as a RuleTableModel; null when it is none.
     KVX4RuleTable::RuleTableModel* getRuleTableModel();
 
+    // ---- row operations of the row menu and of the editor's actions
+    // What an operation did, as a status line says it; done false and a message: refused.
+    struct RowActionResult
+    {
+        bool done = false;
+        QString message;
+    };
+    // A new row after the last selected row.
+    RowActionResult addRowAfterSelection();
+    // A copy of each selected row after it, as one undo step.
+    RowActionResult copySelectedRows();
+    // The selected rows, as one undo step; refused with an error box when one is locked. The rows made
+    // by add and copy are selected and scrolled into view.
+    RowActionResult deleteSelectedRows();
+    // Source rows of the rows with a selected cell, ascending.
+    QList<int> selectedSourceRows();
+    // Selects the source rows' view rows, the last one current and in view.
+    void selectSourceRows(const QList<int>& rows);
+    // A cell editor open in the view commits what it holds and closes, so that an action that changes
+    // the rows neither loses the typing nor lets it land on another row later.
+    void commitOpenEditor();
+
 signals:
     void selectionChanged(QModelIndex index);
     void rowOrderChanged(int oldColumnIndex, int newColumnIndex);
@@ -88,7 +110,7 @@ protected:
 
 private:
     enum class RowAction { Add, Copy, Delete };
-    void runRowAction(RowAction action);
+    RowActionResult runRowAction(RowAction action);
     // The last selected row of the view's selection; invalid when none is selected.
     QModelIndex lastSelectedRow();
     void moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex);

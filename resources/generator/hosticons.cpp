@@ -138,6 +138,44 @@ QImage deleteEntry()
     return img;
 }
 
+// A curved arrow turning back to the left (undo) or, mirrored, on to the right (redo).
+QImage turnArrow(bool forward)
+{
+    QImage img = canvas(16);
+    QPainter p(&img);
+    beginPainter(p);
+    if (forward) {
+        p.translate(16, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath bend;
+    bend.moveTo(4.5, 6.5);
+    bend.lineTo(9.5, 6.5);
+    bend.cubicTo(15.0, 6.5, 15.0, 13.5, 9.5, 13.5);
+    bend.lineTo(6.0, 13.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(24, 72, 140), 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(bend);
+    p.setPen(QPen(QColor(86, 150, 226), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(bend);
+    QPolygonF head;
+    head << QPointF(0.8, 6.5) << QPointF(6.2, 1.6) << QPointF(6.2, 11.4);
+    p.setPen(QPen(QColor(24, 72, 140), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(86, 150, 226));
+    p.drawPolygon(head);
+    return img;
+}
+
+QImage undoEntry()
+{
+    return turnArrow(false);
+}
+
+QImage redoEntry()
+{
+    return turnArrow(true);
+}
+
 QImage editTable()
 {
     QImage img = canvas(16);
@@ -211,6 +249,7 @@ const std::map<QString, std::function<QImage()>>& icons()
         {"Clear Filter.png", clearFilter}, {"test_constraint.png", testConstraint},
         {"New.png", newEntry},             {"copy.png", copyEntry},
         {"Delete.png", deleteEntry},       {"editTable.png", editTable},
+        {"undo.png", undoEntry},           {"redo.png", redoEntry},
         {"kvx4-demo.png", applicationIcon},
     };
     return map;

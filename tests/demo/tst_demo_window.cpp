@@ -6,6 +6,9 @@
 #include <testfiles.h>
 
 #include <QDir>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include <datadef_design.h>
 #include <demowindow.h>
 #include <designpage.h>
+#include <editoractions.h>
 #include <dprseditor.h>
 #include <ruletablemodel.h>
 #include <resultspage.h>
@@ -114,6 +118,7 @@ private slots:
     void solderingEditAtLevelCApplied();
     void solderingDragAtLevelBSaved();
     void solderingDiscardStoresNothing();
+    void editMenuUndoesDeletionAtEveryLevel();
     void dprsPageEndToEnd();
 
 private:
@@ -577,6 +582,71 @@ void TestDemoWindow::solderingDragAtLevelBSaved()
         QVERIFY(shown && shown->model());
         QCOMPARE(shown->model()->index(0, SolderingManager::NameColumn).data().toString(), rows.first());
     }
+}
+
+void TestDemoWindow::editMenuUndoesDeletionAtEveryLevel()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    const QString supplier = mService->getSupplierNames(1).value(0);
+    const QByteArray stored = solderingFile(supplier);
+    auto* view = qobject_cast<RuleTableView*>(showSolderingLevel(*window, 1));
+    QVERIFY(view && view->model());
+    // The actions follow the tab shown from the event loop.
+    QCoreApplication::processEvents();
+    SolderingEditor* editor = window->solderingEditor();
+    KVX4RuleTable::EditorActions* actions = editor->editorActions();
+    // The Edit menu and the toolbar hold the soldering editor's actions, the toolbar's with icons.
+    auto* menu = window->findChild<QMenu*>("editMenu");
+    auto* toolBar = window->findChild<QToolBar*>("editToolBar");
+    QVERIFY(menu && toolBar);
+    QVERIFY(menu->actions().contains(actions->action(KVX4RuleTable::EditorActions::Undo)));
+    int buttons = 0;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+        QVERIFY(actions->actions().contains(action));
+    }
+    QCOMPARE(buttons, 5);
+
+    const std::shared_ptr<KVX4RuleTable::RuleTableManager> manager = editor->getSolderingRuleTableManager(supplier);
+    QVERIFY(manager);
+    const auto levels = [&] {
+        QStringList lines;
+        for (const QString& level : SolderingManager::levelTableNames())
+            for (int row = 0; row < manager->getConditions().size(); ++row)
+                lines << level + ": " + manager->getCellText(view->getRuleTableModel()->index(row, SolderingManager::ToeColumn), level, manager->getConditions())
+                             + " " + manager->getLeadRuleConditions(level).at(row)->getName();
+        return lines;
+    };
+    const QStringList before = levels();
+    int row = 0;
+    while (!manager->getConditions().at(row)->isEditable())
+        ++row;
+    const QString name = manager->getConditions().at(row)->getName();
+    view->setFocus();
+    view->selectRow(static_cast<QAbstractProxyModel*>(view->model())->mapFromSource(view->getRuleTableModel()->index(row, 0)).row());
+    BoxAnswerer answer(QMessageBox::Ok);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QVERIFY(answer.asked());
+    QCOMPARE(manager->getConditions().size() + 1, before.size() / 3);
+    QVERIFY(window->statusBar()->currentMessage().startsWith("Deleted"));
+
+    QApplication::setActiveWindow(window.get());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(levels(), before);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Undone: delete row %1").arg(name));
+    // Nothing is left to store: the file stays as it was.
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QCOMPARE(solderingFile(supplier), stored);
+
+    // Another page, another editor's actions.
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QVERIFY(menu->actions().contains(window->classificationEditor()->editorActions()->action(KVX4RuleTable::EditorActions::Undo)));
+    QVERIFY(!menu->actions().contains(actions->action(KVX4RuleTable::EditorActions::Undo)));
 }
 
 void TestDemoWindow::solderingDiscardStoresNothing()

@@ -97,7 +97,7 @@ void TstRuleTableView::constructionDefaults()
     RuleTableView view;
     QVERIFY(view.wordWrap());
     QVERIFY(!view.model());
-    QCOMPARE(view.selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(view.selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(view.verticalHeader()->sectionsMovable());
     QVERIFY(!view.dragDropOverwriteMode());
     QVERIFY(view.actions().isEmpty());
@@ -116,7 +116,7 @@ void TstRuleTableView::contextMenuActions()
     QCOMPARE(actionTexts(*bench.view), (QStringList{"Create entry", "Copy entry", "Delete entry"}));
     QCOMPARE(bench.view->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(bench.view->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(bench.view->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(bench.view->selectionMode(), QAbstractItemView::ExtendedSelection);
     for (const QAction* action : bench.view->actions())
         QVERIFY(action->isIconVisibleInMenu());
 }

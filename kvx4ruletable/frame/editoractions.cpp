@@ -1,0 +1,178 @@
+#include "editoractions.h"
+
+#include "error_reports.h"
+#include "ruletableeditor.h"
+#include "ruletablemanager.h"
+#include "ruletablemodel.h"
+#include "ruletableview.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QUndoStack>
+
+namespace KVX4RuleTable {
+
+namespace {
+
+// A host icon of the resource folder the row menu uses too, when the host registered it.
+QIcon hostIcon(const QString& name)
+{
+    const QString path = QStringLiteral(":/Resources/Resources/%1.png").arg(name);
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+
+} // namespace
+
+EditorActions::EditorActions(RuleTableEditor* editor)
+    : QObject(editor)
+    , mEditor(editor)
+{
+    struct Definition
+    {
+        const char* text;
+        QList<QKeySequence> keys;
+        const char* icon;
+    };
+    const Definition definitions[ActionCount] = {
+        {QT_TR_NOOP("New row"), {QKeySequence(Qt::Key_Insert)}, "New"},
+        {QT_TR_NOOP("Copy row"), {QKeySequence(Qt::CTRL + Qt::Key_D)}, "copy"},
+        {QT_TR_NOOP("Delete rows"), {QKeySequence(Qt::Key_Delete)}, "Delete"},
+        {QT_TR_NOOP("Undo"), {QKeySequence(Qt::CTRL + Qt::Key_Z)}, "undo"},
+        {QT_TR_NOOP("Redo"), {QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)}, "redo"},
+        {QT_TR_NOOP("Copy"), {QKeySequence(Qt::CTRL + Qt::Key_C)}, "copyCells"},
+        {QT_TR_NOOP("Paste"), {QKeySequence(Qt::CTRL + Qt::Key_V)}, "paste"},
+        {QT_TR_NOOP("Export CSV..."), {}, "exportCsv"},
+        {QT_TR_NOOP("Import CSV..."), {}, "importCsv"},
+    };
+    for (int which = 0; which < ActionCount; ++which) {
+        auto* action = new QAction(tr(definitions[which].text), this);
+        action->setShortcuts(definitions[which].keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setIcon(hostIcon(QString::fromLatin1(definitions[which].icon)));
+        action->setEnabled(false);
+        mEditor->addAction(action);
+        mActions[which] = action;
+    }
+    connect(mActions[NewRow], &QAction::triggered, this, [this] { runRowAction(NewRow); });
+    connect(mActions[CopyRow], &QAction::triggered, this, [this] { runRowAction(CopyRow); });
+    connect(mActions[DeleteRows], &QAction::triggered, this, [this] { runRowAction(DeleteRows); });
+    connect(mActions[Undo], &QAction::triggered, this, [this] { runUndo(false); });
+    connect(mActions[Redo], &QAction::triggered, this, [this] { runUndo(true); });
+}
+
+EditorActions::~EditorActions()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(mFollowed))
+        disconnect(connection);
+}
+
+QList<QAction*> EditorActions::actions() const
+{
+    QList<QAction*> all;
+    for (QAction* action : mActions)
+        all << action;
+    return all;
+}
+
+void EditorActions::follow(RuleTableView* view, QUndoStack* stack)
+{
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (view == mView && selection == mSelection && stack == mStack)
+        return;
+    for (const QMetaObject::Connection& connection : qAsConst(mFollowed))
+        disconnect(connection);
+    mFollowed.clear();
+    mView = view;
+    mSelection = selection;
+    mStack = stack;
+    if (selection)
+        mFollowed << connect(selection, &QItemSelectionModel::selectionChanged, this, &EditorActions::updateStates);
+    if (view && view->model()) {
+        // Rows going and coming change the selection; queued, as a drag gives the view its model again
+        // after the layout change.
+        QAbstractItemModel* shown = view->model();
+        for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+            mFollowed << connect(shown, signal, this, &EditorActions::updateStates, Qt::QueuedConnection);
+        mFollowed << connect(shown, &QAbstractItemModel::modelReset, this, &EditorActions::updateStates,
+                             Qt::QueuedConnection)
+                  << connect(shown, &QAbstractItemModel::layoutChanged, this, &EditorActions::updateStates,
+                             Qt::QueuedConnection);
+    }
+    if (stack)
+        mFollowed << connect(stack, &QUndoStack::indexChanged, this, &EditorActions::updateStates);
+    // Another tab shows another table. Queued: tabs change while the editor goes, too.
+    for (QTabWidget* tabs : mEditor->findChildren<QTabWidget*>())
+        mFollowed << connect(tabs, &QTabWidget::currentChanged, this, &EditorActions::updateStates,
+                             Qt::QueuedConnection);
+}
+
+void EditorActions::updateStates()
+{
+    RuleTableView* view = mEditor->getCurrentView();
+    RuleTableModel* model = view ? view->getRuleTableModel() : nullptr;
+    QUndoStack* stack = model ? model->undoStack() : nullptr;
+    follow(view, stack);
+    const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
+    const QList<int> rows = manager ? view->selectedSourceRows() : QList<int>();
+    mActions[NewRow]->setEnabled(!rows.isEmpty());
+    mActions[CopyRow]->setEnabled(!rows.isEmpty());
+    // Locked rows among others refuse the deletion with a message; locked rows alone cannot be deleted.
+    bool editable = false;
+    if (manager) {
+        const ConditionList& conditions = manager->getConditions();
+        for (int row : rows)
+            editable = editable || (row < conditions.size() && conditions.at(row) && conditions.at(row)->isEditable());
+    }
+    mActions[DeleteRows]->setEnabled(editable);
+    const bool canUndo = stack && stack->canUndo();
+    const bool canRedo = stack && stack->canRedo();
+    mActions[Undo]->setEnabled(canUndo);
+    mActions[Redo]->setEnabled(canRedo);
+    mActions[Undo]->setText(canUndo ? tr("Undo %1").arg(stack->undoText()) : tr("Undo"));
+    mActions[Redo]->setText(canRedo ? tr("Redo %1").arg(stack->redoText()) : tr("Redo"));
+}
+
+void EditorActions::runRowAction(Action which)
+{
+    updateStates();
+    RuleTableView* view = mView;
+    if (!view || !mActions[which]->isEnabled())
+        return;
+    RuleTableView::RowActionResult result;
+    switch (which) {
+    case NewRow:
+        result = view->addRowAfterSelection();
+        break;
+    case CopyRow:
+        result = view->copySelectedRows();
+        break;
+    case DeleteRows:
+        result = view->deleteSelectedRows();
+        break;
+    default:
+        return;
+    }
+    if (!result.message.isEmpty())
+        emit statusMessage(result.message);
+    updateStates();
+}
+
+void EditorActions::runUndo(bool redo)
+{
+    // Typing in an open cell is a step of its own first.
+    if (mView)
+        mView->commitOpenEditor();
+    updateStates();
+    QUndoStack* stack = mStack;
+    if (!stack || !(redo ? stack->canRedo() : stack->canUndo()))
+        return;
+    const QString text = redo ? stack->redoText() : stack->undoText();
+    runInErrorHandler([&] { redo ? stack->redo() : stack->undo(); });
+    emit statusMessage(redo ? tr("Redone: %1").arg(text) : tr("Undone: %1").arg(text));
+    updateStates();
+}
+
+} // namespace KVX4RuleTable

@@ -1,0 +1,65 @@
+#pragma once
+// EditorActions: the row and edit actions of one editor, for a host's menus and toolbars.
+#include "kvx4ruletable_global.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QItemSelectionModel;
+class QUndoStack;
+class RuleTableView;
+
+namespace KVX4RuleTable {
+
+class RuleTableEditor;
+
+// The actions every editor has: New row (Insert), Copy row (Ctrl+D), Delete rows (Delete), Undo
+// (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), Copy (Ctrl+C), Paste (Ctrl+V), Export CSV and Import CSV.
+// They belong to the editor widget, so their shortcuts work while the focus is in the editor or any of
+// its children (the table views), and act on the table on show: its selected rows and its undo stack.
+// An action is enabled only when it can act: the row actions with a selected row (Delete rows with one
+// that is not locked; locked rows among others refuse the deletion with a message), Undo and Redo with a
+// step to undo or redo (their texts name it, "Undo edit Length of soic8"). Copy, Paste, Export CSV and
+// Import CSV are not connected yet and stay disabled. Every action that acts says what it did through
+// statusMessage, which a host shows in its status bar.
+class KVX4RULETABLE_EXPORT EditorActions : public QObject
+{
+    Q_OBJECT
+public:
+    enum Action { NewRow, CopyRow, DeleteRows, Undo, Redo, Copy, Paste, ExportCsv, ImportCsv, ActionCount };
+
+    // The actions are children of this object and added to the editor widget.
+    explicit EditorActions(RuleTableEditor* editor);
+    ~EditorActions() override;
+
+    QAction* action(Action which) const { return mActions[which]; }
+    // All nine, in the order of Action.
+    QList<QAction*> actions() const;
+
+public slots:
+    // The enabled states and the Undo and Redo texts, for the table on show now; follows the view, its
+    // selection and the undo stack from here on.
+    void updateStates();
+
+signals:
+    void statusMessage(const QString& text);
+
+private:
+    void runRowAction(Action which);
+    void runUndo(bool redo);
+    // Follows the current view's selection and model and the current stack; true when they changed.
+    void follow(RuleTableView* view, QUndoStack* stack);
+
+    RuleTableEditor* mEditor;
+    QAction* mActions[ActionCount] = {};
+    QPointer<RuleTableView> mView;
+    QPointer<QItemSelectionModel> mSelection;
+    QPointer<QUndoStack> mStack;
+    QList<QMetaObject::Connection> mFollowed;
+};
+
+} // namespace KVX4RuleTable
