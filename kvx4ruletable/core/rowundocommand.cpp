@@ -105,8 +105,25 @@ UndoStep::UndoStep(QUndoStack* stack, const QString& text)
 
 UndoStep::~UndoStep()
 {
-    if (mStack)
-        mStack->endMacro();
+    end();
+}
+
+bool UndoStep::end()
+{
+    if (!mStack || mEnded)
+        return false;
+    mEnded = true;
+    mStack->endMacro();
+    return true;
+}
+
+void UndoStep::discard()
+{
+    if (!end() || mStack->index() == 0)
+        return;
+    // An obsolete command is dropped by undo without being undone.
+    const_cast<QUndoCommand*>(mStack->command(mStack->index() - 1))->setObsolete(true);
+    mStack->undo();
 }
 
 } // namespace KVX4RuleTable

@@ -56,8 +56,16 @@ public:
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;
 
+    // Ends the step and drops it from the stack without undoing it, for work the caller has taken
+    // back itself.
+    void discard();
+
 private:
+    // Ends the macro once; false when there is none (left).
+    bool end();
+
     QUndoStack* mStack;
+    bool mEnded = false;
 };
 
 } // namespace KVX4RuleTable

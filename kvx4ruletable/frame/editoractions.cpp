@@ -5,8 +5,12 @@
 #include "ruletablemanager.h"
 #include "ruletablemodel.h"
 #include "ruletableview.h"
+#include "tabletransfer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -61,6 +65,19 @@ EditorActions::EditorActions(RuleTableEditor* editor)
     connect(mActions[DeleteRows], &QAction::triggered, this, [this] { runRowAction(DeleteRows); });
     connect(mActions[Undo], &QAction::triggered, this, [this] { runUndo(false); });
     connect(mActions[Redo], &QAction::triggered, this, [this] { runUndo(true); });
+    for (Action which : {Copy, Paste, ExportCsv, ImportCsv})
+        connect(mActions[which], &QAction::triggered, this, [this, which] { runTransfer(which); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditorActions::updateStates);
+    mFileChooser = [this](bool save, const QString& suggestedName) {
+        const QString filter = tr("CSV files (*.csv);;All files (*)");
+        return save ? QFileDialog::getSaveFileName(mEditor, tr("Export CSV"), suggestedName, filter)
+                    : QFileDialog::getOpenFileName(mEditor, tr("Import CSV"), QString(), filter);
+    };
+}
+
+void EditorActions::setFileChooser(FileChooser chooser)
+{
+    mFileChooser = std::move(chooser);
 }
 
 EditorActions::~EditorActions()
@@ -129,6 +146,12 @@ void EditorActions::updateStates()
     mActions[DeleteRows]->setEnabled(editable);
     const bool canUndo = stack && stack->canUndo();
     const bool canRedo = stack && stack->canRedo();
+    const bool selected = mSelection && mSelection->hasSelection();
+    mActions[Copy]->setEnabled(selected);
+    const bool pasteAt = manager && (selected || (mSelection && mSelection->currentIndex().isValid()));
+    mActions[Paste]->setEnabled(pasteAt && !QGuiApplication::clipboard()->text().isEmpty());
+    mActions[ExportCsv]->setEnabled(model != nullptr);
+    mActions[ImportCsv]->setEnabled(manager != nullptr);
     mActions[Undo]->setEnabled(canUndo);
     mActions[Redo]->setEnabled(canRedo);
     mActions[Undo]->setText(canUndo ? tr("Undo %1").arg(stack->undoText()) : tr("Undo"));
@@ -172,6 +195,42 @@ void EditorActions::runUndo(bool redo)
     const QString text = redo ? stack->redoText() : stack->undoText();
     runInErrorHandler([&] { redo ? stack->redo() : stack->undo(); });
     emit statusMessage(redo ? tr("Redone: %1").arg(text) : tr("Undone: %1").arg(text));
+    updateStates();
+}
+
+void EditorActions::runTransfer(Action which)
+{
+    if (mView)
+        mView->commitOpenEditor();
+    updateStates();
+    if (!mActions[which]->isEnabled())
+        return;
+    QString status;
+    switch (which) {
+    case Copy:
+        TableTransfer::copySelection(*mEditor, &status);
+        break;
+    case Paste:
+        TableTransfer::paste(*mEditor, mStack, &status);
+        break;
+    case ExportCsv:
+    case ImportCsv: {
+        const bool save = which == ExportCsv;
+        const QString name = mView && mView->getRuleTableModel() ? mView->getRuleTableModel()->getTableName() : QString();
+        const QString path = mFileChooser ? mFileChooser(save, name + QStringLiteral(".csv")) : QString();
+        if (path.isEmpty())
+            return;
+        if (save)
+            TableTransfer::exportCsv(*mEditor, path, &status);
+        else
+            TableTransfer::importCsv(*mEditor, path, mStack, &status);
+        break;
+    }
+    default:
+        return;
+    }
+    if (!status.isEmpty())
+        emit statusMessage(status);
     updateStates();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QItemSelectionModel;
@@ -23,8 +24,10 @@ class RuleTableEditor;
 // its children (the table views), and act on the table on show: its selected rows and its undo stack.
 // An action is enabled only when it can act: the row actions with a selected row (Delete rows with one
 // that is not locked; locked rows among others refuse the deletion with a message), Undo and Redo with a
-// step to undo or redo (their texts name it, "Undo edit Length of soic8"). Copy, Paste, Export CSV and
-// Import CSV are not connected yet and stay disabled. Every action that acts says what it did through
+// step to undo or redo (their texts name it, "Undo edit Length of soic8"), Copy with selected cells,
+// Paste with text on the clipboard and a row to paste at, Export CSV with a table on show and Import
+// CSV with a table of rules to add rows to. Copy, Paste, Export CSV and Import CSV run TableTransfer;
+// a paste or an import is one undo step. Every action that acts says what it did through
 // statusMessage, which a host shows in its status bar.
 class KVX4RULETABLE_EXPORT EditorActions : public QObject
 {
@@ -40,6 +43,11 @@ public:
     // All nine, in the order of Action.
     QList<QAction*> actions() const;
 
+    // Asks for the file Export CSV writes (`save`) or Import CSV reads; an empty path cancels. The
+    // default asks with a file dialog; a host or a test may ask otherwise.
+    using FileChooser = std::function<QString(bool save, const QString& suggestedName)>;
+    void setFileChooser(FileChooser chooser);
+
 public slots:
     // The enabled states and the Undo and Redo texts, for the table on show now; follows the view, its
     // selection and the undo stack from here on.
@@ -51,6 +59,7 @@ signals:
 private:
     void runRowAction(Action which);
     void runUndo(bool redo);
+    void runTransfer(Action which);
     // Follows the current view's selection and model and the current stack; true when they changed.
     void follow(RuleTableView* view, QUndoStack* stack);
 
@@ -60,6 +69,7 @@ private:
     QPointer<QItemSelectionModel> mSelection;
     QPointer<QUndoStack> mStack;
     QList<QMetaObject::Connection> mFollowed;
+    FileChooser mFileChooser;
 };
 
 } // namespace KVX4RuleTable

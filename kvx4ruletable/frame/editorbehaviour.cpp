@@ -1,5 +1,4 @@
 #include "editorbehaviour.h"
-#include "tabletransfer.h"
 
 #include "editoractions.h"
 #include "error_reports.h"
@@ -337,7 +336,6 @@ void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, 
     QObject::connect(view, SIGNAL(filterClearedNotification(int)), mEditor,
                      SLOT(onRuleTableView_filterClearedNotification(int)));
     QObject::connect(mEditor, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
-    TableTransfer::installClipboardKeys(view, mEditor);
 }
 
 void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy)

@@ -8,6 +8,7 @@
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "ruletableview.h"
+#include "rowundocommand.h"
 #include "valuetext.h"
 
 #include <brimel_units.h>
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QSaveFile>
 #include <QUndoStack>
 #include <algorithm>
@@ -91,9 +91,16 @@ struct ShownTable
                 .arg(name, shownUnit, text.mid(name.size() + 2, text.size() - name.size() - 3));
         return QStringLiteral("the table has no column \"%1\".").arg(text);
     }
+    // The shown text, except that a "N/A" value, shown as its unit alone, is given as "N/A": the
+    // text that types back to it.
     QString cellText(int proxyRow, int column) const
     {
-        return proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
+        const QString shown = proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
+        const QString trimmed = shown.trimmed();
+        if (!trimmed.isEmpty() && shown.startsWith(QLatin1Char(' '))
+            && (trimmed == BrimelGenerics::Units::toNotification(displayUnit) || trimmed == QLatin1String("%")))
+            return QStringLiteral("N/A");
+        return shown;
     }
 };
 
@@ -220,43 +227,6 @@ QString refusal(const QString& what, const QStringList& found)
     return QStringLiteral("%1: nothing was changed.\n%2").arg(what, lines.join(QLatin1Char('\n')));
 }
 
-// A macro of the stack (when there is one) for the life of the guard. A discarded macro leaves no step:
-// what it did has been taken back already.
-class Macro
-{
-public:
-    Macro(QUndoStack* stack, const QString& text) : mStack(stack)
-    {
-        if (mStack)
-            mStack->beginMacro(text);
-    }
-    ~Macro() { end(); }
-    Macro(const Macro&) = delete;
-    Macro& operator=(const Macro&) = delete;
-
-    void discard()
-    {
-        if (!end() || mStack->index() == 0)
-            return;
-        // An obsolete command is dropped by undo without being undone.
-        const_cast<QUndoCommand*>(mStack->command(mStack->index() - 1))->setObsolete(true);
-        mStack->undo();
-    }
-
-private:
-    bool end()
-    {
-        if (!mStack || mEnded)
-            return false;
-        mEnded = true;
-        mStack->endMacro();
-        return true;
-    }
-
-    QUndoStack* mStack;
-    bool mEnded = false;
-};
-
 bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QString* status)
 {
     // The block starts at the top left selected cell; with whole rows selected, at the current cell.
@@ -301,7 +271,7 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
         return report(status, refusal(QStringLiteral("The cells cannot be pasted"), found), false);
 
     inTypingOrder(table, cells);
-    const Macro macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
+    const UndoStep macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
     const bool done = runInErrorHandler([&] {
         for (const TypedCell& cell : qAsConst(cells))
             table.delegate->storeTypedText(cell.source, cell.text);
@@ -370,7 +340,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     QStringList found;
     int skipped = 0;
     int renamed = 0;
-    Macro macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
+    UndoStep macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
     const bool ran = runInErrorHandler([&] {
         int previous = below;
         for (int r = 0; r < data.size() && found.isEmpty(); ++r) {
@@ -424,6 +394,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
             done += QStringLiteral(" %1 kept new names: their names were taken.").arg(plural(renamed, "row", "rows"));
         return report(status, done, true);
     }
+    // The step goes first, so the change state below is restored outside of it.
+    macro.discard();
     runInErrorHandler([&] {
         for (int i = added.size() - 1; i >= 0; --i)
             table.model->withdrawRow(table.model->index(added.at(i), 0));
@@ -431,7 +403,6 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
         if (!wasChanged)
             table.manager->resetChanged();
     });
-    macro.discard();
     // The error handler has shown why.
     if (!ran) {
         if (status)
@@ -440,38 +411,6 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     }
     return report(status, refusal(what, found), false);
 }
-
-// Ctrl+C and Ctrl+V on a view, taken before the view's own copy of the current cell.
-class ClipboardKeys : public QObject
-{
-public:
-    ClipboardKeys(RuleTableView* view, RuleTableEditor* editor) : QObject(view), mEditor(editor) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool copy = key->matches(QKeySequence::Copy);
-        if (!copy && !key->matches(QKeySequence::Paste))
-            return QObject::eventFilter(watched, event);
-        // Claimed as a key press of the view, so no shortcut of the window takes it.
-        event->accept();
-        if (event->type() == QEvent::KeyPress) {
-            QString status;
-            if (copy)
-                copySelection(*mEditor, &status);
-            else
-                paste(*mEditor, nullptr, &status);
-            mEditor->infoText(status);
-        }
-        return true;
-    }
-
-private:
-    RuleTableEditor* mEditor;
-};
 
 // Rows copied from a table start with its column titles (their units may be other display units).
 bool isHeaderLine(const ShownTable& table, const QStringList& fields)
@@ -617,11 +556,6 @@ bool importCsv(RuleTableEditor& editor, const QString& path, QUndoStack* stack, 
         return report(status, QStringLiteral("%1 holds no rows.").arg(path), false);
     return insertRows(table, rows, lines, stack,
                       QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), status);
-}
-
-void installClipboardKeys(RuleTableView* view, RuleTableEditor* editor)
-{
-    view->installEventFilter(new ClipboardKeys(view, editor));
 }
 
 } // namespace TableTransfer

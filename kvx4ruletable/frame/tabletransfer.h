@@ -47,9 +47,6 @@ KVX4RULETABLE_EXPORT bool importCsv(RuleTableEditor& editor, const QString& path
 // The shown text the copy puts on the clipboard.
 KVX4RULETABLE_EXPORT QString selectionText(RuleTableEditor& editor);
 
-// Ctrl+C and Ctrl+V on the view run copySelection and paste of its editor (without an undo stack).
-KVX4RULETABLE_EXPORT void installClipboardKeys(RuleTableView* view, RuleTableEditor* editor);
-
 } // namespace TableTransfer
 
 } // namespace KVX4RuleTable

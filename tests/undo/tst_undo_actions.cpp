@@ -14,10 +14,12 @@
 #include <ruletablemodel.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <ruletableview.h>
+#include <tabletransfer.h>
 
 #include <gen_services.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QMessageBox>
@@ -47,6 +49,7 @@ private slots:
     void deleteKeyAndCtrlZInView_data();
     void deleteKeyAndCtrlZInView();
     void enabledStatesAndTexts();
+    void transferActions();
     void severalRowsDeletedAsOneStep();
     void lockedRowRefusesTheWholeDeletion();
     void newRowsSelectedAndInView_data();
@@ -230,16 +233,26 @@ void TstUndoActions::enabledStatesAndTexts()
     makeEditor();
     QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
     view()->clearSelection();
+    view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     for (auto which : {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Undo,
-                       EditorActions::Redo, EditorActions::Copy, EditorActions::Paste, EditorActions::ExportCsv,
-                       EditorActions::ImportCsv})
+                       EditorActions::Redo, EditorActions::Copy, EditorActions::Paste})
         QVERIFY2(!action(which)->isEnabled(), qPrintable(action(which)->text()));
+    // A table on show can be exported and imported into.
+    QVERIFY(action(EditorActions::ExportCsv)->isEnabled());
+    QVERIFY(action(EditorActions::ImportCsv)->isEnabled());
     QCOMPARE(action(EditorActions::Undo)->text(), QStringLiteral("Undo"));
 
     const int row = editableRows(1).first();
     selectRows({row});
-    for (auto which : {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows})
+    for (auto which : {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Copy,
+                       EditorActions::Paste})
         QVERIFY(action(which)->isEnabled());
+    // Paste follows the clipboard.
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!action(EditorActions::Paste)->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QVERIFY(action(EditorActions::Paste)->isEnabled());
     int column = -1;
     QVERIFY(editListCell(row, &column));
     const QString step = QStringLiteral("edit %1 of %2")
@@ -254,9 +267,61 @@ void TstUndoActions::enabledStatesAndTexts()
     QCOMPARE(action(EditorActions::Redo)->text(), QStringLiteral("Redo ") + step);
     action(EditorActions::Redo)->trigger();
     QCOMPARE(status.takeLast().first().toString(), QStringLiteral("Redone: ") + step);
-    // Not connected yet: they stay off whatever is selected.
-    for (auto which : {EditorActions::Copy, EditorActions::Paste, EditorActions::ExportCsv, EditorActions::ImportCsv})
-        QVERIFY(!action(which)->isEnabled());
+}
+
+void TstUndoActions::transferActions()
+{
+    makeEditor();
+    QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
+    const Rows before = allTables();
+    const int count = manager().getConditions().size();
+    // The first rows of the sample table type back as they are shown.
+    selectRows({0, 1});
+    action(EditorActions::Copy)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), TableTransfer::selectionText(*mEditor));
+    QVERIFY(!status.isEmpty());
+    // Whole rows paste as new rows below the selection, one step.
+    selectRows({1});
+    action(EditorActions::Paste)->trigger();
+    QCOMPARE(manager().getConditions().size(), count + 2);
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(allTables(), before);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shown.csv"));
+    QStringList asked;
+    mEditor->editorActions()->setFileChooser([&](bool save, const QString&) {
+        asked << (save ? QStringLiteral("save") : QStringLiteral("open"));
+        return path;
+    });
+    action(EditorActions::ExportCsv)->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    QCOMPARE(lines.size(), count + 2); // the title line, the rows, the last line break
+    // A "N/A" length, shown as the unit alone, is written as the text that types back to it.
+    QVERIFY(lines.join('\n').contains(",N/A,"));
+    QVERIFY(!lines.join('\n').contains(", mil,"));
+    QVERIFY2(!status.takeLast().first().toString().isEmpty(), "export says what it wrote");
+
+    // The title line and the first two rows imported below the selection: one step.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.mid(0, 3).join('\n') + '\n');
+    file.close();
+    selectRows({1});
+    action(EditorActions::ImportCsv)->trigger();
+    QCOMPARE(asked, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
+    QCOMPARE(manager().getConditions().size(), count + 2);
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(allTables(), before);
+
+    // A cancelled file choice does nothing.
+    mEditor->editorActions()->setFileChooser([](bool, const QString&) { return QString(); });
+    status.clear();
+    action(EditorActions::ImportCsv)->trigger();
+    QVERIFY(status.isEmpty());
+    QCOMPARE(allTables(), before);
 }
 
 void TstUndoActions::severalRowsDeletedAsOneStep()
