@@ -441,7 +441,7 @@ void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
 
 void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
 {
-    bool changed = mService && mService->hasPendingData(supplier);
+    bool changed = mService && mService->hasUnsavedData(supplier);
     for (RuleTableEditor* editor : editors())
         changed = changed || editor->dataHasChanged(supplier);
     mSelector->markSupplier(supplier, changed);

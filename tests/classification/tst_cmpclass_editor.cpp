@@ -494,7 +494,7 @@ void TstCmpClassEditor::saveRequest()
     QVERIFY(storedFile(names[0]).contains("ZZSAVE-2"));
     QVERIFY(!mEditor->dataHasChanged(names[0]));
     QVERIFY(!mEditor->editorDataChanged());
-    QVERIFY(!service()->hasPendingData(names[0]));
+    QVERIFY(!service()->hasUnsavedData(names[0]));
 }
 
 void TstCmpClassEditor::closeQuestion_data()
@@ -798,7 +798,7 @@ void TstCmpClassEditor::supplierWithoutLoadableRules()
     mEditor->setFilter("SO*");
     QTest::mouseClick(mEditor->findChild<QToolButton*>("clearFilterToolButton"), Qt::LeftButton);
     QVERIFY(!mEditor->editorDataChanged());
-    QVERIFY(!service()->hasPendingData(bad));
+    QVERIFY(!service()->hasUnsavedData(bad));
     STEP(checkEmpty);
     QCOMPARE(storedFile(bad), cut);
 

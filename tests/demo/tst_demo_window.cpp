@@ -597,7 +597,7 @@ void TestDemoWindow::solderingDiscardStoresNothing()
     QVERIFY(discard.asked());
     QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), toe);
     QCOMPARE(solderingFile(supplier), before);
-    QVERIFY(!mService->hasPendingData(supplier));
+    QVERIFY(!mService->hasUnsavedData(supplier));
 }
 
 void TestDemoWindow::dprsPageEndToEnd()

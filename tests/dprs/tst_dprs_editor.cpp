@@ -350,7 +350,7 @@ void TstDprsEditor::saveRequestLeavesNoMarks()
     const auto manager = mEditor->getTableManager(kAlphaName, KVX4DataDef::ComponentRules);
     for (const LeadRuleConditionPtr& lrc : manager->getLeadRuleConditions("STANDARD"))
         QVERIFY(!lrc->dataChanged());
-    QVERIFY(!service()->hasPendingData(kAlphaName));
+    QVERIFY(!service()->hasUnsavedData(kAlphaName));
 }
 
 void TstDprsEditor::classificationNotice_data()

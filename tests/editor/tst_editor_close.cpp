@@ -260,7 +260,7 @@ void TstEditorClose::saveSupplierRequest()
     QCOMPARE(mEditor->appliedSuppliers, QStringList{"Beta"});
     QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), 0.06);
     QVERIFY(!mEditor->dataHasChanged("Beta"));
-    QVERIFY(!KVX4DataDef::SingleToneManager::GetInstance()->hasPendingData("Beta"));
+    QVERIFY(!KVX4DataDef::SingleToneManager::GetInstance()->hasUnsavedData("Beta"));
 }
 
 void TstEditorClose::saveSupplierRequestReportsFailure()
