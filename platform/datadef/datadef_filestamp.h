@@ -1,12 +1,14 @@
 #pragma once
-// FileStamp: what the service read of a rule-set file, to tell whether the file changed since (not installed).
+// FileStamp: what the service read of a rule-set file, to tell whether the file changed since.
 #include <QByteArray>
 #include <QString>
+
+#include "kvx4datadef_export.h"
 
 namespace KVX4DataDef {
 
 // Existence, size, modification time and SHA-1 of a file's content at one moment.
-struct FileStamp
+struct KVX4DATADEF_EXPORT FileStamp
 {
     bool exists = false;
     qint64 size = 0;
