@@ -91,6 +91,7 @@ private slots:
     void revert();
     void changedOnDiskOnSave_data();
     void changedOnDiskOnSave();
+    void resetSampleData();
     void closeWithoutEditsAsksNothing();
     void unitsSwitch_data();
     void unitsSwitch();
@@ -446,6 +447,52 @@ void TestDemoWindow::changedOnDiskOnSave()
     window->setCurrentPage(DemoWindow::ClassificationPageIndex);
     QVERIFY2(thicknessCell(*window).data().toString().contains(QString::number(shown * 1000)),
              qPrintable(thicknessCell(*window).data().toString()));
+}
+
+// The working copy made afresh from the bundled data, after a question; the Settings page names the root.
+void TestDemoWindow::resetSampleData()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    auto* reset = window->findChild<QAction*>("resetDataAction");
+    QVERIFY(reset);
+    QVERIFY(!reset->isEnabled()); // a root opened in place is never reset
+    auto* settings = window->page(DemoWindow::SettingsPageIndex);
+    auto* root = settings->findChild<QLabel*>("dataRootLabel");
+    auto* note = settings->findChild<QLabel*>("rootNoteLabel");
+    QVERIFY(root && note);
+    QCOMPARE(root->text(), QDir::toNativeSeparators(mRoot));
+
+    const QString bundled = QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR);
+    window->setWorkingCopy(mRoot, bundled);
+    QVERIFY(reset->isEnabled());
+    QVERIFY2(note->text().contains("working copy"), qPrintable(note->text()));
+    const QString file = mService->getSupplierFilePath(SecondSupplier, KVX4DataDef::ClassificationRules);
+    const QByteArray original = fileBytes(file);
+    QVERIFY(TestSupport::writeFile(file, fileBytes(file).replace("CHIP-0402", "CHIP-SAVED")));
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+
+    {
+        BoxAnswerer no(QMessageBox::No);
+        reset->trigger();
+        QCOMPARE(no.asked(), 1);
+        QVERIFY2(no.texts().at(0).contains(SecondSupplier), qPrintable(no.texts().at(0)));
+    }
+    QVERIFY(mService->hasUnsavedData(SecondSupplier));
+    QVERIFY(fileBytes(file).contains("CHIP-SAVED"));
+
+    BoxAnswerer yes(QMessageBox::Yes);
+    reset->trigger();
+    QCOMPARE(yes.asked(), 1);
+    QCOMPARE(fileBytes(file), original);
+    QVERIFY(!mService->hasUnsavedData(SecondSupplier));
+    QVERIFY(!window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(appliedThickness(SecondSupplier).value, 0.022);
+    QCOMPARE(window->supplierSelector()->currentSupplier(), SecondSupplier);
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QVERIFY(thicknessCell(*window).isValid());
 }
 
 void TestDemoWindow::closeWithoutEditsAsksNothing()
