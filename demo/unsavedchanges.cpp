@@ -82,17 +82,21 @@ QStringList UnsavedChanges::suppliersWithUnsavedChanges() const
 
 void UnsavedChanges::onEditor_dataChangedRequest(const QString& supplier, bool changed)
 {
-    mSelector->markSupplier(supplier, changed || hasUnsavedChanges(supplier));
+    if (mSelector)
+        mSelector->markSupplier(supplier, changed || hasUnsavedChanges(supplier));
 }
 
 void UnsavedChanges::refreshMark(const QString& supplier)
 {
+    // The service outlives the window: a change told while the window goes has nothing to mark.
+    if (!mSelector)
+        return;
     mSelector->markSupplier(supplier, hasUnsavedChanges(supplier));
 }
 
 void UnsavedChanges::refreshMarks()
 {
-    for (const QString& supplier : mSelector->suppliers())
+    for (const QString& supplier : mSelector ? mSelector->suppliers() : QStringList())
         refreshMark(supplier);
 }
 
@@ -134,6 +138,7 @@ bool UnsavedChanges::save(const QString& supplier)
         return !hasUnsavedChanges(supplier);
     }
     QList<int> conflicts;
+    QStringList reloaded;
     bool failed = false;
     for (int kind : SaveKinds) {
         const int status = mService->saveSupplierData(supplier, kind);
@@ -155,6 +160,7 @@ bool UnsavedChanges::save(const QString& supplier)
         box.setDefaultButton(QMessageBox::Cancel);
         const int answer = box.exec();
         if (answer == QMessageBox::Reset) {
+            reloaded = files;
             dropAndReload(supplier, conflicts);
         } else if (answer == QMessageBox::Save) {
             for (int kind : conflicts)
@@ -165,7 +171,7 @@ bool UnsavedChanges::save(const QString& supplier)
     const QStringList after = unsavedFiles(supplier);
     QStringList saved;
     for (const QString& file : before)
-        if (!after.contains(file))
+        if (!after.contains(file) && !reloaded.contains(file))
             saved << file;
     refreshMark(supplier);
     if (failed) {
@@ -176,11 +182,14 @@ bool UnsavedChanges::save(const QString& supplier)
     }
     if (after.isEmpty())
         emit supplierSaved(supplier);
-    if (after.isEmpty())
-        emit statusMessage(saved.isEmpty() ? tr("Reloaded %1 from its files").arg(supplier)
-                                           : tr("Saved %1: %2").arg(supplier, saved.join(QStringLiteral(", "))));
-    else
-        emit statusMessage(tr("%1: not saved: %2").arg(supplier, after.join(QStringLiteral(", "))));
+    QStringList report;
+    if (!saved.isEmpty())
+        report << tr("saved %1").arg(saved.join(QStringLiteral(", ")));
+    if (!reloaded.isEmpty())
+        report << tr("read %1 again from disk").arg(reloaded.join(QStringLiteral(", ")));
+    if (!after.isEmpty())
+        report << tr("not saved: %1").arg(after.join(QStringLiteral(", ")));
+    emit statusMessage(tr("%1: %2").arg(supplier, report.join(QStringLiteral("; "))));
     return after.isEmpty();
 }
 

@@ -64,7 +64,7 @@ private:
     void dropAndReload(const QString& supplier, const QList<int>& saveKinds);
 
     KVX4DataDef::SingleToneManager* mService;
-    SupplierSelector* mSelector;
+    QPointer<SupplierSelector> mSelector;
     QWidget* mWindow;
     QList<QPointer<KVX4RuleTable::RuleTableEditor>> mEditors;
     int mListener = 0;

@@ -279,7 +279,7 @@ void TestDemoWindow::editAppliedOnPageChangeAndSaved()
     QVERIFY(!selector->isMarked(SecondSupplier));
     QVERIFY(!mService->hasUnsavedData(SecondSupplier));
     QVERIFY(!window->windowTitle().endsWith("*"));
-    QCOMPARE(window->statusBar()->currentMessage(), QString("Saved Turnkey Proto: classification.json"));
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Turnkey Proto: saved classification.json"));
     stored = storedThickness(SecondSupplier);
     QCOMPARE(stored.op, 5);
     QCOMPARE(stored.value, 0.03);
@@ -411,9 +411,13 @@ void TestDemoWindow::changedOnDiskOnSave_data()
     QTest::addColumn<double>("onDisk");
     QTest::addColumn<double>("shown");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("reload") << int(QMessageBox::Reset) << 0.07 << 0.07 << false;
-    QTest::newRow("overwrite") << int(QMessageBox::Save) << 0.04 << 0.04 << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0.07 << 0.04 << true;
+    QTest::addColumn<QString>("status");
+    QTest::newRow("reload") << int(QMessageBox::Reset) << 0.07 << 0.07 << false
+                            << "Turnkey Proto: read classification.json again from disk";
+    QTest::newRow("overwrite") << int(QMessageBox::Save) << 0.04 << 0.04 << false
+                               << "Turnkey Proto: saved classification.json";
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0.07 << 0.04 << true
+                            << "Turnkey Proto: not saved: classification.json";
 }
 
 // Another window saved the supplier meanwhile: Save asks to reload or overwrite, and loses nothing unasked.
@@ -423,6 +427,7 @@ void TestDemoWindow::changedOnDiskOnSave()
     QFETCH(double, onDisk);
     QFETCH(double, shown);
     QFETCH(bool, marked);
+    QFETCH(QString, status);
     auto window = openWindow();
     QVERIFY(window);
     applyThicknessEdit(*window, "<=40");
@@ -444,6 +449,7 @@ void TestDemoWindow::changedOnDiskOnSave()
     QCOMPARE(storedThickness(SecondSupplier).value, onDisk);
     QCOMPARE(appliedThickness(SecondSupplier).value, shown);
     QCOMPARE(window->supplierSelector()->isMarked(SecondSupplier), marked);
+    QCOMPARE(window->statusBar()->currentMessage(), status);
     window->setCurrentPage(DemoWindow::ClassificationPageIndex);
     QVERIFY2(thicknessCell(*window).data().toString().contains(QString::number(shown * 1000)),
              qPrintable(thicknessCell(*window).data().toString()));
