@@ -91,6 +91,7 @@ private slots:
     void revert();
     void changedOnDiskOnSave_data();
     void changedOnDiskOnSave();
+    void failedSaveKeepsChanges();
     void resetSampleData();
     void closeWithoutEditsAsksNothing();
     void unitsSwitch_data();
@@ -453,6 +454,37 @@ void TestDemoWindow::changedOnDiskOnSave()
     window->setCurrentPage(DemoWindow::ClassificationPageIndex);
     QVERIFY2(thicknessCell(*window).data().toString().contains(QString::number(shown * 1000)),
              qPrintable(thicknessCell(*window).data().toString()));
+}
+
+// A file that cannot be written: one box, the changes and the mark kept; once it can, Save goes through.
+void TestDemoWindow::failedSaveKeepsChanges()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = mService->getSupplierFilePath(SecondSupplier, KVX4DataDef::ClassificationRules);
+    const QByteArray original = fileBytes(file);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + "/inner"));
+
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+        QCOMPARE(ok.asked(), 1);
+        QVERIFY2(ok.texts().at(0).contains("classification.json could not be saved"), qPrintable(ok.texts().at(0)));
+    }
+    QVERIFY(QFileInfo(file + "/inner").isDir());
+    QVERIFY(window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(appliedThickness(SecondSupplier).value, 0.04);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Turnkey Proto: not saved: classification.json"));
+
+    QVERIFY(QDir(file).removeRecursively());
+    QVERIFY(TestSupport::writeFile(file, original));
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QVERIFY(!window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.04);
 }
 
 // The working copy made afresh from the bundled data, after a question; the Settings page names the root.
