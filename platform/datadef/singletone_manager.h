@@ -54,8 +54,8 @@ struct SupplierDefinition
 //
 // Ownership: a rule set handed out by getClassificationRuleSet, getSolderingRuleSet, getDprsRuleSet or
 // getRuleSet stays owned by the service. It is valid until that kind of that supplier is stored again,
-// or revertSupplierData, removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes ownership of the set it
-// is given, also when it refuses it.
+// or revertSupplierData, removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes
+// ownership of the set it is given, also when it refuses it.
 //
 // Supplier names are refused (log line, non-zero status or null, nothing read or written) when empty,
 // "." or "..", or when they contain "/", "\", a control character or a UTF-16 surrogate that is not

@@ -68,7 +68,8 @@ int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::Lea
         // Never read: the file as it is now is what this set replaces.
         QString error;
         const QString path = getSupplierFilePath(supplier, kind);
-        slot.stamped = staysInsideRoot(mRealDataRoot, path, &error) && FileStamp::read(path, &slot.stamp, nullptr, &error);
+        slot.stamped =
+            staysInsideRoot(mRealDataRoot, path, &error) && FileStamp::read(path, &slot.stamp, nullptr, &error);
     }
     slot.ruleSet = std::move(owned);
     slot.failed = false;

@@ -359,7 +359,8 @@ void TestDemoWindow::closeAsksOnce()
 
     BoxAnswerer answerer(answer);
     QCOMPARE(window->close(), closed);
-    QCOMPARE(answerer.texts(), QStringList{QString("Save the changes of %1, %2 before closing?").arg(first, SecondSupplier)});
+    QCOMPARE(answerer.texts(),
+             QStringList{QString("Save the changes of %1, %2 before closing?").arg(first, SecondSupplier)});
     QCOMPARE(window->isVisible(), !closed);
     QCOMPARE(storedThickness(SecondSupplier).value, onDisk);
     QCOMPARE(fileBytes(firstFile).contains("ZZFIRST-1"), answer == QMessageBox::Save);
