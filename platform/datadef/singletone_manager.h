@@ -221,6 +221,7 @@ private:
     int writeSlot(SupplierData& supplier, int kind, SaveMode mode);
     int checkUnchangedOnDisk(SupplierData& supplier, int kind, const QString& path);
     void setUnsaved(SupplierData& data, int kind, bool unsaved);
+    // Forgets the slots; unsaved ones are logged under `operation` unless it is null.
     void dropSlots(SupplierData& data, const QList<int>& kinds, const char* operation);
     void notifyUnsavedState(const QString& supplier);
     void openSupplier(SupplierData& data);

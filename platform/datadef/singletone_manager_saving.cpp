@@ -170,7 +170,7 @@ void SingleToneManager::dropSlots(SupplierData& data, const QList<int>& kinds, c
     for (int kind : kinds) {
         RuleSetSlot& slot = data.ruleSets[static_cast<size_t>(kind)];
         const bool wasUnsaved = slot.unsaved;
-        if (wasUnsaved)
+        if (wasUnsaved && operation)
             logLine(QStringLiteral("%1: unsaved rule set %2 dropped")
                         .arg(QLatin1String(operation), getSupplierFilePath(data.definition.name, kind)));
         slot = RuleSetSlot();
@@ -193,7 +193,7 @@ int SingleToneManager::revertSupplierData(const QString& supplier, int kind)
         logLine(QStringLiteral("revertSupplierData: unknown kind %1 for supplier \"%2\"").arg(kind).arg(supplier));
         return StatusUnknownRuleType;
     }
-    dropSlots(*data, kinds, "revertSupplierData");
+    dropSlots(*data, kinds, nullptr); // the host's choice: nothing to log
     return StatusOk;
 }
 

@@ -125,7 +125,9 @@ void TestDatadefSaving::revertDropsUnsavedAndRereads()
     QCOMPARE(told, QStringList({"Alpha", "Alpha"})); // one call per rule kind marked
 
     told.clear();
+    LogCapture quiet;
     QCOMPARE(service.revertSupplierData("Alpha", SaveClassification), 0);
+    QVERIFY(quiet.lines().isEmpty()); // the host asked for it
     QCOMPARE(conditions(service, "Alpha"), QStringList{"by another"});
     QCOMPARE(service.unsavedRuleKinds("Alpha"), QList<RuleType>{SolderingRules}); // other kinds are kept
     QCOMPARE(told, QStringList{"Alpha"});
