@@ -172,7 +172,7 @@ public:
 
     void save() override
     {
-        mHost.editor()->applyEditorData();
+        mHost.applyAndSave(KVX4DataDef::SaveDprs);
         paintNow(view()->viewport());
     }
 

@@ -42,6 +42,15 @@ public:
             service()->setDataRoot(mEmptyRoot.path());
     }
 
+    // Applies the editor's edits and saves the supplier's rule sets of `saveKind` to their files, as a
+    // host's Save does.
+    void applyAndSave(int saveKind)
+    {
+        mEditor->applyEditorData();
+        if (service()->saveSupplierData(mDataSet.supplier, saveKind) != 0)
+            std::fprintf(stderr, "kvx4-bench: %s was not saved\n", qPrintable(mDataSet.supplier));
+    }
+
     Editor* editor() const { return mEditor.get(); }
     const DataSet& dataSet() const { return mDataSet; }
 

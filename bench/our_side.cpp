@@ -80,7 +80,7 @@ public:
 
     void save() override
     {
-        mHost.editor()->applyEditorData();
+        mHost.applyAndSave(KVX4DataDef::SaveClassification);
         paintNow(view()->viewport());
     }
 

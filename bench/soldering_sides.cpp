@@ -165,7 +165,7 @@ public:
 
     void save() override
     {
-        mHost.editor()->applyEditorData();
+        mHost.applyAndSave(KVX4DataDef::SaveSoldering);
         paintNow(view()->viewport());
     }
 

@@ -92,3 +92,13 @@ bool DemoOptions::wantsScreenshots(int argc, char** argv)
     }
     return false;
 }
+
+bool DemoOptions::wantsInformationOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}

@@ -21,4 +21,6 @@ struct DemoOptions
     static QString helpText();
     // Whether the arguments ask for screenshots (looked at before the application exists).
     static bool wantsScreenshots(int argc, char** argv);
+    // Whether the arguments ask for --help or --version only (answered without a display).
+    static bool wantsInformationOnly(int argc, char** argv);
 };

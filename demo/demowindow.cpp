@@ -6,6 +6,8 @@
 #include "settingspage.h"
 #include "supplierselector.h"
 #include "tablehelpers.h"
+#include "sampledata.h"
+#include "unsavedchanges.h"
 
 #include <cmpclasseditor.h>
 #include <dprseditor.h>
@@ -21,12 +23,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -111,6 +115,7 @@ DemoWindow::DemoWindow(KVX4DataDef::SingleToneManager* service, QWidget* parent)
     setObjectName("demoWindow");
     setWindowIcon(QIcon(":/Resources/Resources/kvx4-demo.png"));
     mSelector = new SupplierSelector(mService, this);
+    mUnsaved = new UnsavedChanges(mService, mSelector, this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -147,7 +152,12 @@ DemoWindow::DemoWindow(KVX4DataDef::SingleToneManager* service, QWidget* parent)
     connect(mStack, &QStackedWidget::currentChanged, this, &DemoWindow::onPageStack_currentChanged);
     connect(mSelector, &SupplierSelector::setSupplierRequest, this,
             &DemoWindow::onSupplierSelector_setSupplierRequest);
-    connect(mSelector, &SupplierSelector::saveFinished, this, &DemoWindow::onSupplierSelector_saveFinished);
+    connect(mSelector, &SupplierSelector::saveSupplierRequest, mUnsaved, &UnsavedChanges::save);
+    connect(mSelector, &SupplierSelector::saveFinished, this, &DemoWindow::updateDprsTabMarks);
+    connect(mUnsaved, &UnsavedChanges::supplierSaved, this, &DemoWindow::onUnsavedChanges_supplierSaved);
+    connect(mUnsaved, &UnsavedChanges::statusMessage, this, [this](const QString& text) {
+        statusBar()->showMessage(text, 8000);
+    });
     connect(mSelector, &SupplierSelector::marksChanged, this, &DemoWindow::updateWindowTitle);
     connect(mResultsPage, &ResultsPage::runTestRequested, this, &DemoWindow::runClassificationTest);
     connect(mSettingsPage, &SettingsPage::unitsRequested, this, &DemoWindow::setUnits);
@@ -321,8 +331,19 @@ void DemoWindow::createMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* save = file->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("&Save Supplier"));
+    save->setObjectName("saveAction");
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, mSelector, &SupplierSelector::save);
+    QAction* revert = file->addAction(style()->standardIcon(QStyle::SP_BrowserReload), tr("&Revert Supplier..."));
+    revert->setObjectName("revertAction");
+    revert->setToolTip(tr("Drop the edits and unsaved changes of the supplier shown and read its files again"));
+    connect(revert, &QAction::triggered, this, &DemoWindow::revertCurrentSupplier);
+    mResetDataAction = file->addAction(tr("Reset Sample &Data..."));
+    mResetDataAction->setObjectName("resetDataAction");
+    mResetDataAction->setEnabled(false);
+    mResetDataAction->setToolTip(tr("Make the working copy of the bundled sample data afresh"));
+    connect(mResetDataAction, &QAction::triggered, this, &DemoWindow::resetSampleData);
+    file->addSeparator();
     QAction* test = file->addAction(QIcon(":/Resources/Resources/test_constraint.png"), tr("Run &Test"));
     test->setShortcut(Qt::Key_F5);
     connect(test, &QAction::triggered, this, &DemoWindow::runClassificationTest);
@@ -350,12 +371,10 @@ void DemoWindow::createMenus()
 
 void DemoWindow::addEditor(RuleTableEditor* editor)
 {
-    // The supplier selector is the parent editor; it also asks for saves.
+    // The supplier selector is the parent editor; saving is the host's (UnsavedChanges applies the edits).
     editor->setParent(mSelector);
-    connect(mSelector, SIGNAL(saveSupplierRequest(const QString&)), editor,
-            SLOT(saveSupplierRequestSlot(const QString&)));
     connect(this, SIGNAL(unitsChanged(gen_units_enum)), editor, SLOT(parentViewer_unitsChanged(gen_units_enum)));
-    connect(editor, SIGNAL(dataChangedRequest(QString, bool)), mSelector, SLOT(markSupplier(QString, bool)));
+    mUnsaved->addEditor(editor);
     connect(editor, SIGNAL(editCompleted(QString)), this, SLOT(onEditor_editCompleted(QString)));
     mEditors << editor;
 }
@@ -440,18 +459,6 @@ void DemoWindow::onSupplierSelector_setSupplierRequest(const QString& supplier)
     updateDprsTabMarks();
 }
 
-void DemoWindow::onSupplierSelector_saveFinished(const QString& supplier)
-{
-    bool changed = mService && mService->hasPendingData(supplier);
-    for (RuleTableEditor* editor : editors())
-        changed = changed || editor->dataHasChanged(supplier);
-    mSelector->markSupplier(supplier, changed);
-    updateDprsTabMarks();
-    statusBar()->showMessage(changed ? tr("%1 could not be stored completely; the log names the file").arg(supplier)
-                                     : tr("Saved %1").arg(supplier),
-                             6000);
-}
-
 void DemoWindow::onEditor_editCompleted(const QString& supplier)
 {
     statusBar()->showMessage(tr("Edits of %1 applied").arg(supplier), 6000);
@@ -502,20 +509,30 @@ void DemoWindow::updateDprsTabMarks()
     }
 }
 
+void DemoWindow::onUnsavedChanges_supplierSaved(const QString& supplier)
+{
+    for (int type = 0; mDprsEditor && type < KVX4RuleTable::DprsEditor::TypeCount; ++type) {
+        const auto* proxy = mDprsEditor->getTableModelMap(KVX4DataDef::RuleType(type))->value(supplier);
+        if (auto* model = proxy ? qobject_cast<KVX4RuleTable::RuleTableModel*>(proxy->sourceModel()) : nullptr)
+            mDprsEditor->resetAsSaved(model);
+    }
+    updateDprsTabMarks();
+}
+
 void DemoWindow::updateEditorSubtitles()
 {
     mClassPage->setSubtitle(tr("Rules of %1 that give each package description its package type. Double-click a "
-                               "cell to edit it; the edits are applied when you leave the page, and stored "
-                               "with Save. The picture strip filters by package family.")
+                               "cell to edit it; the edits are applied when you leave the page, and saved "
+                               "to the files with Save. The picture strip filters by package family.")
                                 .arg(mSelector->currentSupplier()));
     mSolderingPage->setSubtitle(tr("Fillet goals of %1 per lead configuration, one tab per IPC acceptability level. "
                                    "Rows are shared by the levels: adding, deleting or dragging a row changes all "
                                    "three. The picture strip filters by lead type; edits are applied when you "
-                                   "leave the page, and stored with Save.")
+                                   "leave the page, and saved to the files with Save.")
                                     .arg(mSelector->currentSupplier()));
     mDprsPage->setSubtitle(tr("DPRS rules of %1 on seven tabs. A table's edits are applied when you leave its tab "
-                              "or the page, and stored with Save; a marked tab holds edits not saved yet. Test "
-                              "runs the tab's rules on the design, Highlight the selected rule alone.")
+                              "or the page, and saved to the files with Save; a marked tab holds edits. Test runs "
+                              "the tab's rules on the design, Highlight the selected rule alone.")
                                .arg(mSelector->currentSupplier()));
 }
 
@@ -526,9 +543,64 @@ void DemoWindow::updateWindowTitle()
     setWindowTitle(QStringLiteral("kvx4-demo — %1%2").arg(supplier, marked ? QStringLiteral(" *") : QString()));
 }
 
+void DemoWindow::setWorkingCopy(const QString& copy, const QString& bundled)
+{
+    mWorkingCopy = copy;
+    mBundledRoot = bundled;
+    mResetDataAction->setEnabled(!copy.isEmpty());
+    mSettingsPage->setRootNote(copy.isEmpty() ? tr("opened in place")
+                                              : tr("your working copy of the bundled sample data (%1); File > "
+                                                   "Reset Sample Data makes it afresh")
+                                                    .arg(QDir::toNativeSeparators(bundled)));
+}
+
+void DemoWindow::revertCurrentSupplier()
+{
+    mUnsaved->revert(mSelector->currentSupplier());
+    updateDprsTabMarks();
+}
+
+void DemoWindow::resetSampleData()
+{
+    if (mWorkingCopy.isEmpty() || !mService)
+        return;
+    const QStringList unsaved = mUnsaved->suppliersWithUnsavedChanges();
+    const QString lost = unsaved.isEmpty() ? QString()
+                                           : tr(" The unsaved changes of %1 are lost too.")
+                                                 .arg(unsaved.join(QStringLiteral(", ")));
+    if (QMessageBox::question(this, tr("Reset sample data"),
+                              tr("Make the working copy of the sample data afresh? Everything saved in it is "
+                                 "lost.%1")
+                                  .arg(lost),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const QString supplier = mSelector->currentSupplier();
+    mUnsaved->dropEditorModels();
+    QString error;
+    const bool made = SampleData::ensureWorkingCopy(mBundledRoot, mWorkingCopy, true, &error);
+    // Opened again either way: a failed copy leaves the old one in place.
+    mService->setDataRoot(mWorkingCopy);
+    mSelector->reloadSuppliers();
+    mSelector->selectSupplier(mSelector->suppliers().contains(supplier) ? supplier : mSelector->currentSupplier());
+    mSettingsPage->reload();
+    mUnsaved->refreshMarks();
+    updateDprsTabMarks();
+    if (!made) {
+        QMessageBox::warning(this, tr("Reset sample data"), tr("The working copy was not made afresh: %1").arg(error));
+        return;
+    }
+    statusBar()->showMessage(tr("Sample data made afresh in %1").arg(QDir::toNativeSeparators(mWorkingCopy)), 8000);
+}
+
 void DemoWindow::closeEvent(QCloseEvent* event)
 {
-    // Each editor answers its own close question; Cancel in any of them keeps the window open.
+    // One question for every supplier with unsaved changes; the editors' edits are applied first, so
+    // their own question does not come on top.
+    if (!mUnsaved->confirmClose()) {
+        event->ignore();
+        return;
+    }
     for (RuleTableEditor* editor : editors()) {
         QCloseEvent editorClose;
         QCoreApplication::sendEvent(editor, &editorClose);

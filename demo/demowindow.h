@@ -18,6 +18,7 @@ class PageFrame;
 class ResultsPage;
 class SettingsPage;
 class SupplierSelector;
+class UnsavedChanges;
 
 namespace KVX4DataDef {
 class SingleToneManager;
@@ -33,8 +34,8 @@ class SolderingEditor;
 // selector is their parent editor, every change of page reaches their focusLost with the new page's
 // index, the units switch drives their parentViewer_unitsChanged, the results of the classification
 // Test and of the DPRS Test and Highlight are shown on the Results page, classification edits reach the
-// DPRS editor, the DPRS tabs with edits are marked, and closing the window closes the editors first so
-// that they can ask about unapplied edits.
+// DPRS editor, the DPRS tabs with edits are marked. Saving, reverting and the close question are the
+// host's (UnsavedChanges): the editors hand their edits to the service, the File menu saves them.
 class DemoWindow : public QMainWindow
 {
     Q_OBJECT
@@ -63,6 +64,10 @@ public:
     DesignPage* designPage() const { return mDesignPage; }
     ResultsPage* resultsPage() const { return mResultsPage; }
     QLabel* unitsLabel() const { return mUnitsLabel; }
+    UnsavedChanges* unsavedChanges() const { return mUnsaved; }
+    // The open root is the working copy `copy` of the bundled sample data `bundled`: File > Reset sample
+    // data can make it afresh. Without it that action is off.
+    void setWorkingCopy(const QString& copy, const QString& bundled);
 
 public slots:
     void setCurrentPage(int index);
@@ -71,6 +76,10 @@ public slots:
     void runClassificationTest();
     // Presses the DPRS editor's Test button (the rules of the tab shown).
     void runDprsTest();
+    // File > Revert: asks, then drops the edits and unsaved changes of the supplier shown.
+    void revertCurrentSupplier();
+    // File > Reset sample data: asks, then makes the working copy afresh and opens it.
+    void resetSampleData();
 
 signals:
     // The host's units notification; connected to every editor's parentViewer_unitsChanged.
@@ -82,7 +91,6 @@ protected:
 private slots:
     void onPageStack_currentChanged(int index);
     void onSupplierSelector_setSupplierRequest(const QString& supplier);
-    void onSupplierSelector_saveFinished(const QString& supplier);
     void onEditor_editCompleted(const QString& supplier);
     void onTestButton_clicked();
     // After the DPRS editor's Test or Highlight: its results on the Results page.
@@ -90,6 +98,8 @@ private slots:
     void onDprsHighLightButton_clicked();
     // The DPRS tabs whose tables hold edits of the supplier on show carry the edit mark.
     void updateDprsTabMarks();
+    // A saved supplier's DPRS tables hold no edits any more.
+    void onUnsavedChanges_supplierSaved(const QString& supplier);
     void updateWindowTitle();
 
 private:
@@ -107,6 +117,10 @@ private:
     QToolBar* mEditToolBar = nullptr;
 
     KVX4DataDef::SingleToneManager* mService;
+    UnsavedChanges* mUnsaved = nullptr;
+    QString mWorkingCopy;
+    QString mBundledRoot;
+    QAction* mResetDataAction = nullptr;
     gen_units_enum mUnits = GEN_UNITS_IMPERIAL;
     bool mUnitsAnnounced = false;
     SupplierSelector* mSelector = nullptr;

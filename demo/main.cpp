@@ -9,6 +9,7 @@
 #include <singletone_manager.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -25,6 +26,21 @@ int fail(const QString& message, int code = 2)
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a display.
+    if (DemoOptions::wantsInformationOnly(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName("kvx4-demo");
+        QCoreApplication::setApplicationVersion(KVX4_DEMO_VERSION);
+        DemoOptions options;
+        QString error;
+        if (!options.parse(QCoreApplication::arguments(), &error))
+            return fail(error + "\n" + DemoOptions::helpText());
+        if (options.help)
+            std::fputs(qPrintable(DemoOptions::helpText()), stdout);
+        else
+            std::printf("kvx4-demo %s\n", KVX4_DEMO_VERSION);
+        return 0;
+    }
     const bool screenshots = DemoOptions::wantsScreenshots(argc, argv);
     if (screenshots) {
         // Pages are rendered without a display.
@@ -58,11 +74,13 @@ int main(int argc, char** argv)
     // Without a root of the user's choosing the demo works on a copy: the bundled tree is never written.
     if (options.resetData && !qEnvironmentVariableIsEmpty("KVX4_DATA_DIR"))
         return fail(QStringLiteral("--reset-data renews the working copy; KVX4_DATA_DIR opens a root in place"));
+    QString workingCopy;
+    const QString bundled = service->getDataRoot();
     if (options.dataDir.isEmpty() && qEnvironmentVariableIsEmpty("KVX4_DATA_DIR")) {
-        const QString copy = SampleData::workingCopyPath();
-        if (!SampleData::ensureWorkingCopy(service->getDataRoot(), copy, options.resetData, &error))
+        workingCopy = SampleData::workingCopyPath();
+        if (!SampleData::ensureWorkingCopy(bundled, workingCopy, options.resetData, &error))
             return fail(error);
-        options.dataDir = copy;
+        options.dataDir = workingCopy;
     }
     if (!options.dataDir.isEmpty()) {
         const QString root = QFileInfo(options.dataDir).absoluteFilePath();
@@ -81,6 +99,7 @@ int main(int argc, char** argv)
 
     applyDemoStyle(app);
     DemoWindow window(service);
+    window.setWorkingCopy(workingCopy, bundled);
     window.setUnits(options.units);
 
     if (screenshots) {

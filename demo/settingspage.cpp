@@ -40,6 +40,7 @@ SettingsPage::SettingsPage(KVX4DataDef::SingleToneManager* service, QWidget* par
     : PageFrame(tr("Settings"), parent)
     , mService(service)
     , mDataRoot(valueLabel(this))
+    , mRootNote(valueLabel(this))
     , mDesign(valueLabel(this))
     , mImperial(new QRadioButton(tr("Imperial — lengths in mil"), this))
     , mMetric(new QRadioButton(tr("Metric — lengths in mm"), this))
@@ -48,6 +49,7 @@ SettingsPage::SettingsPage(KVX4DataDef::SingleToneManager* service, QWidget* par
     setSubtitle(tr("Where the rules come from and how lengths are shown. Start with --data DIR to open another "
                    "data root."));
     mDataRoot->setObjectName("dataRootLabel");
+    mRootNote->setObjectName("rootNoteLabel");
     mImperial->setObjectName("imperialRadio");
     mMetric->setObjectName("metricRadio");
     mSuppliers->setObjectName("settingsSupplierTable");
@@ -57,6 +59,7 @@ SettingsPage::SettingsPage(KVX4DataDef::SingleToneManager* service, QWidget* par
     form->setLabelAlignment(Qt::AlignLeft);
     form->setHorizontalSpacing(24);
     form->addRow(tr("Data root"), mDataRoot);
+    form->addRow(tr("Opened as"), mRootNote);
     form->addRow(tr("Test design"), mDesign);
 
     auto* units = new QGroupBox(tr("Display units"), this);
@@ -114,6 +117,11 @@ void SettingsPage::reload()
     }
     enableSorting(mSuppliers);
     mSuppliers->resizeColumnsToContents();
+}
+
+void SettingsPage::setRootNote(const QString& note)
+{
+    mRootNote->setText(note);
 }
 
 void SettingsPage::setUnits(gen_units_enum units)

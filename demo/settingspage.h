@@ -25,6 +25,10 @@ public:
     // Shows the units without emitting unitsRequested.
     void setUnits(gen_units_enum units);
     QTableWidget* supplierTable() const { return mSuppliers; }
+    // How the data root is open (a working copy, or in place), shown under its path.
+    void setRootNote(const QString& note);
+    QLabel* dataRootLabel() const { return mDataRoot; }
+    QLabel* rootNoteLabel() const { return mRootNote; }
 
 signals:
     void unitsRequested(gen_units_enum units);
@@ -32,6 +36,7 @@ signals:
 private:
     KVX4DataDef::SingleToneManager* mService;
     QLabel* mDataRoot;
+    QLabel* mRootNote;
     QLabel* mDesign;
     QRadioButton* mImperial;
     QRadioButton* mMetric;

@@ -42,7 +42,7 @@ SupplierSelector::SupplierSelector(KVX4DataDef::SingleToneManager* service, QWid
     mMarkLabel->setObjectName("supplierMarkLabel");
     mSaveButton->setObjectName("saveSupplierButton");
     mSaveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    mSaveButton->setToolTip(tr("Apply and store the edits of the supplier shown (Ctrl+S)"));
+    mSaveButton->setToolTip(tr("Apply the edits of the supplier shown and save them to its files (Ctrl+S)"));
 
     auto* caption = new QLabel(tr("Supplier"), this);
     caption->setObjectName("supplierCaption");
@@ -153,13 +153,13 @@ void SupplierSelector::updateItem(int index)
     const bool marked = mMarked.contains(name);
     mBox->setItemText(index, marked ? name + QStringLiteral("  *") : name);
     mBox->setItemIcon(index, markIcon(marked ? QColor(230, 126, 34) : QColor(0, 0, 0, 0)));
-    mBox->setItemData(index, marked ? tr("%1 has edits that are not saved").arg(name) : QVariant(),
+    mBox->setItemData(index, marked ? tr("%1 has changes that are not saved").arg(name) : QVariant(),
                       Qt::ToolTipRole);
 }
 
 void SupplierSelector::updateMarkLabel()
 {
     const bool marked = mMarked.contains(currentSupplier());
-    mMarkLabel->setText(marked ? tr("Unsaved edits") : QString());
+    mMarkLabel->setText(marked ? tr("Unsaved changes") : QString());
     mMarkLabel->setVisible(marked);
 }

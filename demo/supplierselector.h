@@ -13,8 +13,8 @@ class SingleToneManager;
 }
 
 // The supplier selector: the editors' parent editor. Picking a supplier makes it the service's active
-// supplier and emits setSupplierRequest; Save emits saveSupplierRequest for the supplier shown. A
-// supplier with unapplied or unsaved edits is marked until it is saved.
+// supplier and emits setSupplierRequest; Save emits saveSupplierRequest for the supplier shown. The host
+// marks the suppliers with unsaved changes (markSupplier).
 class SupplierSelector : public QWidget
 {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
 public slots:
     // Shows the supplier as if the user had picked it.
     void selectSupplier(const QString& supplier);
-    // Connected to the editors' dataChangedRequest.
+    // Shows whether the supplier has unsaved changes.
     void markSupplier(const QString& supplier, bool changed);
     // Emits saveSupplierRequest for the supplier shown, then saveFinished.
     void save();

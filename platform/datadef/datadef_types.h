@@ -36,7 +36,17 @@ enum Status {
     StatusWriteFailed = 877006,
     StatusNoDataRoot = 877007,
     StatusUnknownCondition = 877008,
-    StatusInvalidArgument = 877009
+    StatusInvalidArgument = 877009,
+    // A save found the file changed on disk since the service read it: nothing written.
+    StatusChangedOnDisk = 877010,
+    // A save would replace a file that was read as broken: nothing written.
+    StatusReadAsBroken = 877011
+};
+
+// How saveSupplierData treats a file that changed on disk since it was read, or was read as broken.
+enum SaveMode {
+    SaveIfUnchanged = 0, // refuse (StatusChangedOnDisk, StatusReadAsBroken)
+    SaveOverwrite = 1    // the host's explicit choice: replace it
 };
 
 // One result of a test run: the component or board item, the condition that matched it (empty when none

@@ -35,21 +35,6 @@ QString libraryFolder()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
 }
 
-// The rule kinds a SaveKind covers.
-QList<int> kindsOfSave(int saveKind)
-{
-    switch (saveKind) {
-    case SaveClassification:
-        return {ClassificationRules};
-    case SaveSoldering:
-        return {SolderingRules};
-    case SaveDprs:
-        return {ComponentRules, FiducialRules, RestrictionRules, TestpointRules, HoleRules, IgnoreRules, LabelRules};
-    default:
-        return {};
-    }
-}
-
 QString initialDataRoot()
 {
     const QByteArray fromEnvironment = qgetenv("KVX4_DATA_DIR");
@@ -136,6 +121,9 @@ bool SingleToneManager::checkSupplierName(const QString& supplier, const char* o
 
 int SingleToneManager::setDataRoot(const QString& path)
 {
+    const QStringList unsaved = suppliersWithUnsavedData();
+    for (const QString& supplier : unsaved)
+        logLine(QStringLiteral("setDataRoot: unsaved rule sets of supplier \"%1\" dropped").arg(supplier));
     mSuppliers.clear();
     mSupplierNames.clear();
     mActiveSupplier.clear();
@@ -161,6 +149,8 @@ int SingleToneManager::setDataRoot(const QString& path)
     }
     if (mProcessInstance)
         loadLanguageData();
+    for (const QString& supplier : unsaved)
+        notifyUnsavedState(supplier);
     return status;
 }
 
@@ -348,9 +338,14 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, in
     if (!staysInsideRoot(mRealDataRoot, path, &error)) {
         slot.loadError = QStringLiteral("%1: not read: %2").arg(path, error);
     } else if (!QFileInfo::exists(path)) {
+        slot.stamped = true; // absent: a file another writer creates meanwhile is a change on disk
         return nullptr;
     } else {
-        slot.ruleSet = BrimelGenerics::RuleSetJson::read(path, &error);
+        QByteArray bytes;
+        if (FileStamp::read(path, &slot.stamp, &bytes, &error)) {
+            slot.stamped = true;
+            slot.ruleSet = BrimelGenerics::RuleSetJson::fromJson(bytes, path, &error);
+        }
         if (!slot.ruleSet) {
             slot.loadError = error;
         } else if (kind == ClassificationRules && !slot.ruleSet->getLeadRuleTable(QStringLiteral("STANDARD"))) {
@@ -364,6 +359,7 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, in
     }
     if (!slot.ruleSet) {
         slot.failed = true;
+        slot.readBroken = true;
         logLine(QStringLiteral("%1; the rule set is left out").arg(slot.loadError));
     }
     return slot.ruleSet.get();
@@ -415,118 +411,6 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::getDprsRuleSet(RuleType type, c
         return nullptr;
     }
     return getRuleSet(supplier, type);
-}
-
-int SingleToneManager::writeSlot(SupplierData& supplier, int kind)
-{
-    RuleSetSlot& slot = supplier.ruleSets[static_cast<size_t>(kind)];
-    if (!slot.ruleSet)
-        return StatusNoRuleSet;
-    const QString path = getSupplierFilePath(supplier.definition.name, kind);
-    const QString folder = QFileInfo(path).path();
-    QString problem;
-    if (!staysInsideRoot(mRealDataRoot, path, &problem)) {
-        logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, problem));
-        return StatusWriteFailed;
-    }
-    if (!QDir().mkpath(folder)) {
-        logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
-        return StatusWriteFailed;
-    }
-    QString error;
-    const QByteArray data = BrimelGenerics::RuleSetJson::toJson(*slot.ruleSet, &error);
-    if (data.isNull()) {
-        logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, error));
-        return StatusWriteFailed;
-    }
-    if (!BrimelGenerics::UtilHelpers::writeFileAtomically(path, data, &error)) {
-        logLine(QStringLiteral("the rule set is not stored: %1").arg(error));
-        return StatusWriteFailed;
-    }
-    slot.pending = false;
-    return StatusOk;
-}
-
-int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind)
-{
-    std::unique_ptr<BrimelGenerics::LeadRulesSet> owned(ruleSet);
-    if (!checkSupplierName(supplier, "storeRuleSet"))
-        return StatusInvalidSupplierName;
-    if (kind < 0 || kind > SolderingRules) {
-        logLine(QStringLiteral("storeRuleSet: unknown rule kind %1 for supplier \"%2\"").arg(kind).arg(supplier));
-        return StatusUnknownRuleType;
-    }
-    if (!owned) {
-        logLine(QStringLiteral("storeRuleSet: no rule set given for supplier \"%1\"").arg(supplier));
-        return StatusInvalidArgument;
-    }
-    if (mDataRoot.isEmpty()) {
-        logLine(QStringLiteral("storeRuleSet: no data root; supplier \"%1\" is not stored").arg(supplier));
-        return StatusNoDataRoot;
-    }
-    SupplierData* data = supplierData(supplier);
-    if (!data)
-        data = addSupplier(supplier);
-    openSupplier(*data);
-    RuleSetSlot& slot = data->ruleSets[static_cast<size_t>(kind)];
-    slot.ruleSet = std::move(owned);
-    slot.failed = false;
-    slot.loadError.clear();
-    slot.loaded = true;
-    slot.pending = true;
-    return writeSlot(*data, kind);
-}
-
-int SingleToneManager::saveSupplierData(const QString& supplier, int kind)
-{
-    if (!checkSupplierName(supplier, "saveSupplierData"))
-        return StatusInvalidSupplierName;
-    SupplierData* data = supplierData(supplier);
-    if (!data) {
-        logLine(QStringLiteral("saveSupplierData: unknown supplier \"%1\"").arg(supplier));
-        return StatusUnknownSupplier;
-    }
-    const QList<int> kinds = kindsOfSave(kind);
-    if (kinds.isEmpty()) {
-        logLine(QStringLiteral("saveSupplierData: unknown kind %1 for supplier \"%2\"").arg(kind).arg(supplier));
-        return StatusUnknownRuleType;
-    }
-    int status = StatusOk;
-    for (int k : kinds) {
-        if (!data->ruleSets[static_cast<size_t>(k)].pending)
-            continue;
-        const int written = writeSlot(*data, k);
-        if (status == StatusOk)
-            status = written;
-    }
-    return status;
-}
-
-int SingleToneManager::removeSupplierData(const QString& supplier)
-{
-    if (!checkSupplierName(supplier, "removeSupplierData"))
-        return StatusInvalidSupplierName;
-    SupplierData* data = supplierData(supplier);
-    if (!data) {
-        logLine(QStringLiteral("removeSupplierData: unknown supplier \"%1\"").arg(supplier));
-        return StatusUnknownSupplier;
-    }
-    for (size_t kind = 0; kind < data->ruleSets.size(); ++kind) {
-        RuleSetSlot& slot = data->ruleSets[kind];
-        if (slot.pending)
-            logLine(QStringLiteral("removeSupplierData: unsaved rule set %1 dropped")
-                        .arg(getSupplierFilePath(supplier, static_cast<int>(kind))));
-        slot = RuleSetSlot();
-    }
-    return StatusOk;
-}
-
-bool SingleToneManager::hasPendingData(const QString& supplier) const
-{
-    const SupplierData* data = supplierData(supplier);
-    if (!data)
-        return false;
-    return std::any_of(data->ruleSets.begin(), data->ruleSets.end(), [](const RuleSetSlot& s) { return s.pending; });
 }
 
 // ---- paths and values

@@ -1,6 +1,7 @@
 #pragma once
 // SingleToneManager: the file-backed data-definition service over one data root.
 #include "datadef_design.h"
+#include "datadef_filestamp.h"
 #include "datadef_types.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <functional>
 #include <memory>
 
 #include "kvx4datadef_export.h"
@@ -45,10 +47,15 @@ struct SupplierDefinition
 // When a supplier is first read or stored, the temporary files an interrupted atomic save leaves
 // beside its rule-set files (<file>.json.XXXXXX) are removed, with a log line each.
 //
+// Three levels: edits live in an editor; storeRuleSet makes a rule set the supplier's current one in the
+// service, marked unsaved; saveSupplierData writes it to its file. What was read of every file (size,
+// time, content hash) is remembered and refreshed by every save, so a save never replaces a file that
+// another writer changed meanwhile, nor one read as broken, unless the host asks for it (SaveOverwrite).
+//
 // Ownership: a rule set handed out by getClassificationRuleSet, getSolderingRuleSet, getDprsRuleSet or
 // getRuleSet stays owned by the service. It is valid until that kind of that supplier is stored again,
-// or removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes ownership of the set it
-// is given, also when it refuses it.
+// or revertSupplierData, removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes
+// ownership of the set it is given, also when it refuses it.
 //
 // Supplier names are refused (log line, non-zero status or null, nothing read or written) when empty,
 // "." or "..", or when they contain "/", "\", a control character or a UTF-16 surrogate that is not
@@ -75,7 +82,7 @@ public:
     static QString getLangDataPath();
     static bool isValidSupplierName(const QString& name);
 
-    // Switches to another data root: forgets every loaded rule set, pending store and test result,
+    // Switches to another data root: forgets every loaded rule set, unsaved store and test result,
     // lists the suppliers, and (for GetInstance()) loads <root>/lang/messages.txt as the message
     // catalogue when it exists. 0 on success; StatusNoDataRoot (and a log line) when the folder does not exist, in which
     // case the service has no data.
@@ -108,19 +115,38 @@ public:
     // false when it loaded, is absent, has not been read or has been stored since.
     bool hasLoadError(const QString& supplier, RuleType kind) const;
 
-    // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's rule set of `kind`
-    // (RuleType 0-8) and writes it at once, atomically. A valid name that is not a supplier yet becomes
-    // one (its folder is created). 0 when written. When the write fails the set is still the one handed
-    // out, marked pending, the old file stays intact and a non-zero status is returned (log line).
+    // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's current rule set of `kind`
+    // (RuleType 0-8): what getRuleSet hands out from here on, marked unsaved; no file is written. A valid
+    // name that is not a supplier yet becomes one. 0, or a non-zero status (log line) for a refused name,
+    // an unknown kind, no set or no data root.
     int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
-    // Writes the supplier's pending rule sets of a SaveKind. 0 when everything of that kind is stored;
-    // non-zero (log line naming the file) for a failed write, an unknown supplier or kind.
-    int saveSupplierData(const QString& supplier, int kind);
-    // Forgets the supplier's loaded rule sets (read again from the files on next request); the files
-    // are not touched. Pending rule sets that were never written are dropped with a log line.
+    // Writes the supplier's unsaved rule sets of a SaveKind, each atomically, and clears their unsaved
+    // marks. 0 when nothing of that kind is left unsaved. A file that changed on disk since it was read
+    // (other content, or created or removed meanwhile) gives StatusChangedOnDisk, one that was read as
+    // broken StatusReadAsBroken: that file is not written, unless `mode` is SaveOverwrite. A failed write
+    // gives StatusWriteFailed, the old file intact. Every refusal and failure keeps the unsaved mark and
+    // logs the file; the first one is returned, the other kinds are still written.
+    int saveSupplierData(const QString& supplier, int kind, SaveMode mode = SaveIfUnchanged);
+    // Drops the supplier's rule sets of a SaveKind, unsaved ones included, so that they are read from the
+    // files again on next request. 0; non-zero (log line) for a refused or unknown name or kind.
+    int revertSupplierData(const QString& supplier, int kind);
+    // The same for every kind: the supplier's rule sets are read again from the files on next request;
+    // the files are not touched. Unsaved rule sets are dropped with a log line each.
     int removeSupplierData(const QString& supplier);
-    // Whether a rule set of the supplier waits to be written.
-    bool hasPendingData(const QString& supplier) const;
+    // Whether the service holds a rule set of the supplier (of a SaveKind) that is not saved.
+    bool hasUnsavedData(const QString& supplier) const;
+    bool hasUnsavedData(const QString& supplier, SaveKind kind) const;
+    // The rule kinds of the supplier that are unsaved, in RuleType order.
+    QList<RuleType> unsavedRuleKinds(const QString& supplier) const;
+    // Suppliers with unsaved rule sets, sorted ignoring case.
+    QStringList suppliersWithUnsavedData() const;
+
+    // Called with the supplier's name whenever a rule kind of it becomes unsaved or stops being so
+    // (store, save, revert, removeSupplierData, setDataRoot). A plain callback: the service is no QObject,
+    // so that the process instance may outlive the application object. The id removes it again.
+    using UnsavedStateListener = std::function<void(const QString& supplier)>;
+    int addUnsavedStateListener(UnsavedStateListener listener);
+    void removeUnsavedStateListener(int id);
 
     // ---- paths
     // <root>/suppliers into `folder`; 0, or StatusNoDataRoot without a data root.
@@ -175,9 +201,12 @@ private:
     {
         std::unique_ptr<BrimelGenerics::LeadRulesSet> ruleSet;
         bool loaded = false;
-        bool pending = false;
-        bool failed = false; // the read failed
-        QString loadError;   // why, until handed out by takeLoadError
+        bool unsaved = false;
+        bool failed = false;     // the last read failed
+        bool readBroken = false; // the file on disk was read as broken and not saved over since
+        FileStamp stamp;         // the file as last read or saved by this service
+        bool stamped = false;
+        QString loadError; // why the read failed, until handed out by takeLoadError
     };
     struct SupplierData
     {
@@ -189,7 +218,12 @@ private:
     SupplierData* supplierData(const QString& supplier) const;
     SupplierData* addSupplier(const QString& supplier);
     BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
-    int writeSlot(SupplierData& supplier, int kind);
+    int writeSlot(SupplierData& supplier, int kind, SaveMode mode);
+    int checkUnchangedOnDisk(SupplierData& supplier, int kind, const QString& path);
+    void setUnsaved(SupplierData& data, int kind, bool unsaved);
+    // Forgets the slots; unsaved ones are logged under `operation` unless it is null.
+    void dropSlots(SupplierData& data, const QList<int>& kinds, const char* operation);
+    void notifyUnsavedState(const QString& supplier);
     void openSupplier(SupplierData& data);
     void removeStaleTemporaries(const QString& folder, const QStringList& fileNames);
     void listUndecodableFolders(const QString& folder);
@@ -214,6 +248,8 @@ private:
     QList<TestResult> mLastResults;
     RuleType mLastTestKind = UnknownRuleType;
     QString mLastTestDesign;
+    std::map<int, UnsavedStateListener> mUnsavedListeners;
+    int mNextListenerId = 1;
     bool mProcessInstance = false;
     bool mCatalogueLoaded = false;
 };

@@ -48,6 +48,13 @@ QByteArray storedFile(const QString& supplier)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// The supplier's classification set the service holds (applied, saved or not), as it would be written.
+QByteArray appliedSet(const QString& supplier)
+{
+    const BrimelGenerics::LeadRulesSet* ruleSet = service()->getClassificationRuleSet(supplier);
+    return ruleSet ? BrimelGenerics::RuleSetJson::toJson(*ruleSet) : QByteArray("<none>");
+}
+
 const QStringList kFamilies{"AT-Array",       "CC-Chip Carrier", "CY-Cylinder",       "DB-Disc Button",
                             "FM-Flange Mount", "FP-Flat Pack",    "GA-Grid Array",     "IP-In Line",
                             "LF-Long Form",    "MA-Micro Assembly", "PM-Post Mount",   "SO-Small Outline",
@@ -457,7 +464,9 @@ void TstCmpClassEditor::editAndPageChange()
     QCOMPARE(completed.count(), applied ? 1 : 0);
     if (applied)
         QCOMPARE(completed.first().value(0).toString(), supplier);
-    QCOMPARE(storedFile(supplier).contains("ZZPAGE-7"), applied);
+    QCOMPARE(appliedSet(supplier).contains("ZZPAGE-7"), applied);
+    QCOMPARE(service()->hasUnsavedData(supplier), applied);
+    QVERIFY(!storedFile(supplier).contains("ZZPAGE-7")); // applied is not saved
     QCOMPARE(proxy()->index(1, CmpClassManager::PackageTypeColumn).data().toString(), QString("ZZPAGE-7"));
 }
 
@@ -494,7 +503,7 @@ void TstCmpClassEditor::saveRequest()
     QVERIFY(storedFile(names[0]).contains("ZZSAVE-2"));
     QVERIFY(!mEditor->dataHasChanged(names[0]));
     QVERIFY(!mEditor->editorDataChanged());
-    QVERIFY(!service()->hasPendingData(names[0]));
+    QVERIFY(!service()->hasUnsavedData(names[0]));
 }
 
 void TstCmpClassEditor::closeQuestion_data()
@@ -523,7 +532,8 @@ void TstCmpClassEditor::closeQuestion()
     QCOMPARE(answerer.texts(), QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
     QCOMPARE(answerer.titles(), QStringList{"Trelliset"});
     QCOMPARE(!mEditor->isVisible(), closed);
-    QCOMPARE(storedFile(supplier).contains("ZZCLOSE-3"), stored);
+    QCOMPARE(appliedSet(supplier).contains("ZZCLOSE-3"), stored);
+    QVERIFY(!storedFile(supplier).contains("ZZCLOSE-3")); // the host saves
     QCOMPARE(completed.count(), stored ? 1 : 0);
     QCOMPARE(mEditor->editorDataChanged(), stillChanged);
 }
@@ -539,8 +549,8 @@ void TstCmpClassEditor::closeAsksOnceForTwoSuppliers()
     mEditor->close();
     QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(!mEditor->isVisible());
-    QVERIFY(storedFile(names[0]).contains("ZZTWO-A"));
-    QVERIFY(storedFile(names[1]).contains("ZZTWO-B"));
+    QVERIFY(appliedSet(names[0]).contains("ZZTWO-A"));
+    QVERIFY(appliedSet(names[1]).contains("ZZTWO-B"));
     QVERIFY(!mEditor->editorDataChanged());
 }
 
@@ -650,7 +660,7 @@ void TstCmpClassEditor::testAppliesEditsFirst()
     QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
     QVERIFY(!completed.isEmpty());
     QVERIFY(!mEditor->editorDataChanged());
-    QVERIFY(storedFile(supplier).contains("ZZTEST-9"));
+    QVERIFY(appliedSet(supplier).contains("ZZTEST-9"));
     bool seen = false;
     for (const KVX4DataDef::TestResult& result : service()->lastTestResults()) {
         if (result.condition != condition)
@@ -798,7 +808,7 @@ void TstCmpClassEditor::supplierWithoutLoadableRules()
     mEditor->setFilter("SO*");
     QTest::mouseClick(mEditor->findChild<QToolButton*>("clearFilterToolButton"), Qt::LeftButton);
     QVERIFY(!mEditor->editorDataChanged());
-    QVERIFY(!service()->hasPendingData(bad));
+    QVERIFY(!service()->hasUnsavedData(bad));
     STEP(checkEmpty);
     QCOMPARE(storedFile(bad), cut);
 

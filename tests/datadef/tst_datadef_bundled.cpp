@@ -93,6 +93,8 @@ void TestDatadefBundled::everyRuleSetSurvivesStoreAndReload()
             QCOMPARE(service.storeRuleSet(supplier, new LeadRulesSet(*ruleSet), kind), 0);
             ++stored;
         }
+        for (int saveKind : {SaveClassification, SaveDprs, SaveSoldering})
+            QCOMPARE(service.saveSupplierData(supplier, saveKind), 0);
     }
     QVERIFY(stored >= 18);
 

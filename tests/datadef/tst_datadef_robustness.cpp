@@ -185,14 +185,15 @@ void TestDatadefRobustness::linksLeavingRootRefused()
 
     log.clear();
     auto replacement = std::make_unique<LeadRulesSet>(*service.getRuleSet("beta", RuleType(kind)));
-    QCOMPARE(service.storeRuleSet("Alpha", replacement.release(), kind), int(StatusWriteFailed));
+    QCOMPARE(service.storeRuleSet("Alpha", replacement.release(), kind), 0);
     QCOMPARE(service.saveSupplierData("Alpha", saveKindOf(kind)), int(StatusWriteFailed));
+    QCOMPARE(service.saveSupplierData("Alpha", saveKindOf(kind), SaveOverwrite), int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 2);
     for (const QString& line : log.lines()) {
         QVERIFY2(line.contains(path + ": the rule set is not stored"), qPrintable(line));
         QVERIFY2(line.contains("out of the data root"), qPrintable(line));
     }
-    QVERIFY(service.hasPendingData("Alpha"));
+    QVERIFY(service.hasUnsavedData("Alpha"));
     QCOMPARE(snapshot(mOutside), before);
     QVERIFY(QFileInfo(inRoot).isSymLink());
     for (int other = 0; other <= 8; ++other)
@@ -213,6 +214,7 @@ void TestDatadefRobustness::linksInsideRootFollowed()
     QCOMPARE(service.getDprsRuleSet(LabelRules, "Alpha")->conditionNames(), QStringList{conditionOf("beta", 6)});
     auto edited = std::make_unique<LeadRulesSet>(*service.getClassificationRuleSet("gamma"));
     QCOMPARE(service.storeRuleSet("Alpha", edited.release(), ClassificationRules), 0);
+    QCOMPARE(service.saveSupplierData("Alpha", SaveClassification), 0);
     QVERIFY(log.lines().isEmpty());
     QVERIFY(QFileInfo(filePath("Alpha", 7)).isSymLink());
     QCOMPARE(SingleToneManager(mRoot).getClassificationRuleSet("beta")->conditionNames(),
@@ -225,6 +227,7 @@ void TestDatadefRobustness::linksInsideRootFollowed()
     QVERIFY(throughLink.getSolderingRuleSet("gamma"));
     auto soldering = std::make_unique<LeadRulesSet>(*throughLink.getSolderingRuleSet("beta"));
     QCOMPARE(throughLink.storeRuleSet("gamma", soldering.release(), SolderingRules), 0);
+    QCOMPARE(throughLink.saveSupplierData("gamma", SaveSoldering), 0);
     QVERIFY(log.lines().isEmpty());
     QCOMPARE(SingleToneManager(mRoot).getSolderingRuleSet("gamma")->conditionNames(),
              QStringList{conditionOf("beta", 8)});
@@ -267,7 +270,8 @@ void TestDatadefRobustness::danglingAndLoopingLinks()
     // Nothing is made at the link's target by a store either.
     log.clear();
     auto replacement = std::make_unique<LeadRulesSet>(*service.getRuleSet("beta", RuleType(kind)));
-    QCOMPARE(service.storeRuleSet("Alpha", replacement.release(), kind), int(StatusWriteFailed));
+    QCOMPARE(service.storeRuleSet("Alpha", replacement.release(), kind), 0);
+    QCOMPARE(service.saveSupplierData("Alpha", saveKindOf(kind), SaveOverwrite), int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 1);
     QVERIFY2(log.lines().at(0).contains(path + ": the rule set is not stored"), qPrintable(log.lines().at(0)));
     QCOMPARE(snapshot(mRoot), before);
@@ -432,6 +436,7 @@ void TestDatadefRobustness::surrogatePairNameHasItsOwnFolder()
     SingleToneManager service(mRoot);
     auto copy = std::make_unique<LeadRulesSet>(*service.getClassificationRuleSet("beta"));
     QCOMPARE(service.storeRuleSet(name, copy.release(), ClassificationRules), 0);
+    QCOMPARE(service.saveSupplierData(name, SaveClassification), 0);
     QVERIFY(QFileInfo(mRoot + "/suppliers/" + name + "/classification.json").isFile());
     QVERIFY(SingleToneManager(mRoot).getSupplierNames().contains(name));
 }
@@ -552,8 +557,13 @@ void TestDatadefRobustness::malformedFiles()
 
     // A store replaces the broken set: nothing to report any more.
     auto replacement = std::make_unique<LeadRulesSet>(*service.getRuleSet("gamma", RuleType(kind)));
-    service.storeRuleSet("Alpha", replacement.release(), kind);
+    QCOMPARE(service.storeRuleSet("Alpha", replacement.release(), kind), 0);
     QVERIFY(!service.hasLoadError("Alpha", RuleType(kind)));
+    // ... but the broken file is not saved over without the host's explicit choice.
+    QVERIFY(service.saveSupplierData("Alpha", saveKindOf(kind)) != 0);
+    QVERIFY(service.hasUnsavedData("Alpha"));
+    QCOMPARE(snapshot(mRoot), rootBefore);
+    QCOMPARE(snapshot(mOutside), outsideBefore);
 }
 
 void TestDatadefRobustness::brokenClassificationReportedOncePerLoad_data()

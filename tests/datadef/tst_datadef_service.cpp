@@ -206,9 +206,13 @@ void TestDatadefService::storeAndReload()
 
     LogCapture log;
     QCOMPARE(service.storeRuleSet("Zed", edited.release(), kind), 0);
-    QVERIFY(!service.hasPendingData("Zed"));
+    QVERIFY(service.hasUnsavedData("Zed"));
     QVERIFY(service.getRuleSet("Zed", RuleType(kind))->sameContent(expected));
+    // Stored is not saved: the file still holds the old set.
+    QCOMPARE(SingleToneManager(mRoot).getRuleSet("Zed", RuleType(kind))->conditionNames(),
+             QStringList{conditionOf("Zed", kind)});
     QCOMPARE(service.saveSupplierData("Zed", kind == 7 ? SaveClassification : kind == 8 ? SaveSoldering : SaveDprs), 0);
+    QVERIFY(!service.hasUnsavedData("Zed"));
 
     SingleToneManager fresh(mRoot);
     LeadRulesSet* reread = fresh.getRuleSet("Zed", RuleType(kind));
@@ -228,6 +232,8 @@ void TestDatadefService::storeCreatesSupplier()
     QCOMPARE(service.storeRuleSet("Delta Works", ruleSet.release(), ClassificationRules), 0);
     QVERIFY(service.isSupplierDefined("Delta Works"));
     QCOMPARE(service.getSupplierNames(), QStringList({"Alpha", "beta", "Delta Works", "gamma", "Zed"}));
+    QVERIFY(!QFileInfo::exists(mRoot + "/suppliers/Delta Works"));
+    QCOMPARE(service.saveSupplierData("Delta Works", SaveClassification), 0);
     QVERIFY(QFileInfo::exists(mRoot + "/suppliers/Delta Works/classification.json"));
 
     SingleToneManager fresh(mRoot);
@@ -254,11 +260,12 @@ void TestDatadefService::storeRefusals()
     bad.addTerm(BrimelGenerics::Term("Pitch", "abc", "EQ", "", 3));
     broken->addCondition(bad);
     log.clear();
-    QCOMPARE(service.storeRuleSet("Alpha", broken.release(), ClassificationRules), int(StatusWriteFailed));
+    QCOMPARE(service.storeRuleSet("Alpha", broken.release(), ClassificationRules), 0);
+    QCOMPARE(service.saveSupplierData("Alpha", SaveClassification), int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 1);
     QVERIFY(log.lines().at(0).contains("classification.json"));
     QCOMPARE(readFile(mRoot + "/suppliers/Alpha/classification.json"), before);
-    QVERIFY(service.hasPendingData("Alpha"));
+    QVERIFY(service.hasUnsavedData("Alpha"));
     QVERIFY(service.getClassificationRuleSet("Alpha")->hasCondition("bad")); // the edit is not lost
     QCOMPARE(service.saveSupplierData("Alpha", SaveClassification), int(StatusWriteFailed));
 }
@@ -326,11 +333,13 @@ void TestDatadefService::failedWriteKeepsOldFile()
     limited.rlim_cur = 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     LogCapture log;
-    const int status = service.storeRuleSet("beta", edited.release(), ClassificationRules);
+    const int stored = service.storeRuleSet("beta", edited.release(), ClassificationRules);
+    const int status = service.saveSupplierData("beta", SaveClassification);
     const int retry = service.saveSupplierData("beta", SaveClassification);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
+    QCOMPARE(stored, 0);
     QCOMPARE(status, int(StatusWriteFailed));
     QCOMPARE(retry, int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 2);
@@ -341,14 +350,14 @@ void TestDatadefService::failedWriteKeepsOldFile()
                                                             "dprs/Ignore.json", "dprs/Label.json",
                                                             "dprs/Restrictions.json", "dprs/Testpoint.json",
                                                             "soldering.json"})); // no temporary left
-    QVERIFY(service.hasPendingData("beta"));
+    QVERIFY(service.hasUnsavedData("beta"));
     QVERIFY(service.getClassificationRuleSet("beta")->sameContent(expected));
     QVERIFY(SingleToneManager(mRoot).getClassificationRuleSet("beta")->sameContent(
         *BrimelGenerics::RuleSetJson::fromJson(before, "before")));
 
-    // Once writing works again the pending set is stored.
+    // Once writing works again the unsaved set is saved.
     QCOMPARE(service.saveSupplierData("beta", SaveClassification), 0);
-    QVERIFY(!service.hasPendingData("beta"));
+    QVERIFY(!service.hasUnsavedData("beta"));
     QVERIFY(SingleToneManager(mRoot).getClassificationRuleSet("beta")->sameContent(expected));
 }
 
@@ -364,16 +373,20 @@ void TestDatadefService::folderInPlaceOfFileRefusesWrite()
     LogCapture log;
     QCOMPARE(service.storeRuleSet("Plain", new LeadRulesSet(*service.getClassificationRuleSet("Alpha")),
                                   ClassificationRules),
-             int(StatusWriteFailed));
+             0);
     QCOMPARE(service.storeRuleSet("beta", new LeadRulesSet(*service.getClassificationRuleSet("Alpha")), LabelRules),
-             int(StatusWriteFailed));
+             0);
+    QVERIFY(log.lines().isEmpty());
+    QCOMPARE(service.saveSupplierData("Plain", SaveClassification), int(StatusWriteFailed));
+    QCOMPARE(service.saveSupplierData("beta", SaveDprs), int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 2);
     QVERIFY(log.lines().at(0).contains("suppliers/Plain"));
     QVERIFY(log.lines().at(1).contains("suppliers/beta/dprs"));
     QCOMPARE(readFile(mRoot + "/suppliers/Plain"), QByteArray("a file"));
     QCOMPARE(readFile(mRoot + "/suppliers/beta/dprs"), QByteArray("a file"));
+    QVERIFY(service.hasUnsavedData("Plain") && service.hasUnsavedData("beta", SaveDprs));
     QCOMPARE(service.saveSupplierData("beta", SaveDprs), int(StatusWriteFailed));
-    QCOMPARE(service.saveSupplierData("beta", SaveClassification), 0); // nothing pending there
+    QCOMPARE(service.saveSupplierData("beta", SaveClassification), 0); // nothing unsaved there
 }
 
 void TestDatadefService::readOnlyFolderRefusesWrite()
@@ -386,13 +399,14 @@ void TestDatadefService::readOnlyFolderRefusesWrite()
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     SingleToneManager service(mRoot);
     LogCapture log;
-    const int status =
-        service.storeRuleSet("gamma", new LeadRulesSet(*service.getSolderingRuleSet("gamma")), SolderingRules);
+    QCOMPARE(service.storeRuleSet("gamma", new LeadRulesSet(*service.getSolderingRuleSet("gamma")), SolderingRules), 0);
+    const int status = service.saveSupplierData("gamma", SaveSoldering);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(status, int(StatusWriteFailed));
     QCOMPARE(log.lines().size(), 1);
     QVERIFY(log.lines().at(0).contains(path));
     QCOMPARE(readFile(path), before);
+    QVERIFY(service.hasUnsavedData("gamma", SaveSoldering));
 }
 
 void TestDatadefService::saveSupplierDataKinds_data()
@@ -404,30 +418,29 @@ void TestDatadefService::saveSupplierDataKinds_data()
     QTest::newRow("soldering") << 8 << QList<int>{8};
 }
 
-// A save kind writes the pending sets of its rule kinds, and only those.
+// A save kind writes the unsaved sets of its rule kinds, and only those.
 void TestDatadefService::saveSupplierDataKinds()
 {
     QFETCH(int, saveKind);
     QFETCH(QList<int>, kinds);
     SingleToneManager service(mRoot);
-    // Make every kind pending: its folder cannot be written for now.
-    const QString folder = mRoot + "/suppliers/Alpha";
-    const QString moved = mRoot + "/Alpha.moved";
-    QVERIFY(QDir().rename(folder, moved));
-    QVERIFY(writeFile(folder, "blocked"));
     LogCapture log;
     for (int kind = 0; kind <= 8; ++kind)
         QCOMPARE(service.storeRuleSet("Alpha", new LeadRulesSet(*service.getRuleSet("beta", RuleType(kind))), kind),
-                 int(StatusWriteFailed));
-    QVERIFY(QFile::remove(folder));
-    QVERIFY(QDir().rename(moved, folder));
+                 0);
 
     QCOMPARE(service.saveSupplierData("Alpha", saveKind), 0);
+    QVERIFY(!service.hasUnsavedData("Alpha", SaveKind(saveKind)));
     SingleToneManager fresh(mRoot);
+    QList<RuleType> stillUnsaved;
     for (int kind = 0; kind <= 8; ++kind) {
         const QString expected = conditionOf(kinds.contains(kind) ? "beta" : "Alpha", kind);
         QCOMPARE(fresh.getRuleSet("Alpha", RuleType(kind))->conditionNames(), QStringList{expected});
+        if (!kinds.contains(kind))
+            stillUnsaved << RuleType(kind);
     }
+    QCOMPARE(service.unsavedRuleKinds("Alpha"), stillUnsaved);
+    QVERIFY(log.lines().isEmpty());
     log.clear();
     QCOMPARE(service.saveSupplierData("Alpha", 5), int(StatusUnknownRuleType));
     QCOMPARE(service.saveSupplierData("delta", saveKind), int(StatusUnknownSupplier));

@@ -207,7 +207,7 @@ void TestDatadefTests::classificationTest()
     QCOMPARE(int(service.lastTestKind()), int(ClassificationRules));
     QCOMPARE(service.lastTestDesign(), QString("board"));
 
-    // The rules the test uses are the stored ones: a store changes the next run.
+    // The rules the test uses are the stored ones, saved or not: a store changes the next run.
     auto edited = std::make_unique<BrimelGenerics::LeadRulesSet>(*service.getClassificationRuleSet("Acme"));
     edited->deleteCondition("so-wide");
     QCOMPARE(service.storeRuleSet("Acme", edited.release(), ClassificationRules), 0);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -22,30 +23,50 @@ private slots:
     void refusedRun_data();
     void refusedRun();
     void workingCopyOfTheSampleData();
+    void informationWithoutDisplay_data();
+    void informationWithoutDisplay();
 
 private:
-    // Runs kvx4-demo; false when it did not finish. `dataHome` set: the user's data folder.
-    bool run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome = QString());
+    // Runs kvx4-demo; false when it did not finish. `dataHome` set: the user's data folder. `output`
+    // set: what it printed.
+    bool run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome = QString(),
+             QProcessEnvironment* environment = nullptr, QString* output = nullptr);
 
     QTemporaryDir mDir;
     QString mRoot;
 };
 
-bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome)
+bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QString* errors, const QString& dataHome,
+                              QProcessEnvironment* environment, QString* output)
 {
     QProcess process;
+    QProcessEnvironment chosen = environment ? *environment : QProcessEnvironment::systemEnvironment();
     if (!dataHome.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", dataHome);
-        environment.remove("KVX4_DATA_DIR");
-        process.setProcessEnvironment(environment);
+        chosen.insert("XDG_DATA_HOME", dataHome);
+        chosen.remove("KVX4_DATA_DIR");
     }
+    process.setProcessEnvironment(chosen);
     process.start(QStringLiteral(KVX4_DEMO_EXECUTABLE), arguments);
     if (!process.waitForStarted() || !process.waitForFinished(10 * 60 * 1000))
         return false;
     *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return true;
+}
+
+// The bytes of every file below `folder`, by relative path.
+QMap<QString, QByteArray> treeBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 void TestDemoCommandLine::initTestCase()
@@ -135,10 +156,13 @@ void TestDemoCommandLine::workingCopyOfTheSampleData()
     const QString home = mDir.filePath("home");
     const QString copy = home + "/kvx4-demo/sample-data";
     const QString relative = "/suppliers/Standard/classification.json";
+    const QMap<QString, QByteArray> bundledBefore = treeBytes(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR));
     int exitCode = -1;
     QString errors;
     QVERIFY(run({"--screenshot", mDir.filePath("copy-shots"), "--page", "2"}, &exitCode, &errors, home));
     QVERIFY2(exitCode == 0, qPrintable(errors));
+    // The bundled tree is only read.
+    QVERIFY(treeBytes(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR)) == bundledBefore);
     QFile original(QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR) + relative);
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray bundled = original.readAll();
@@ -164,6 +188,29 @@ void TestDemoCommandLine::workingCopyOfTheSampleData()
     // --reset-data is for the working copy only.
     QVERIFY(run({"--reset-data", "--data", mRoot, "--screenshot", mDir.filePath("never")}, &exitCode, &errors, home));
     QVERIFY(exitCode != 0 && errors.contains("--reset-data"));
+}
+
+void TestDemoCommandLine::informationWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << "--help" << "--reset-data";
+    QTest::newRow("version") << "--version" << "kvx4-demo " KVX4_DEMO_VERSION;
+}
+
+void TestDemoCommandLine::informationWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    int exitCode = -1;
+    QString errors;
+    QString output;
+    QVERIFY(run({option}, &exitCode, &errors, QString(), &environment, &output));
+    QVERIFY2(exitCode == 0, qPrintable(errors));
+    QVERIFY2(output.contains(expected), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TestDemoCommandLine)

@@ -4,6 +4,7 @@
 // it and its Test and Highlight on the Results page; closing with the editors' question; the units switch;
 // the Test results; the design page.
 #include <testfiles.h>
+#include <testhost.h>
 
 #include <QDir>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include <gen_gui.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -45,6 +47,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -56,37 +59,9 @@
 using KVX4RuleTable::CmpClassManager;
 using KVX4RuleTable::SolderingEditor;
 using KVX4RuleTable::SolderingManager;
+using TestSupport::BoxAnswerer;
 
 namespace {
-
-// Answers the next modal message box with a button, from the event loop the box runs.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button)
-        : mButton(button)
-    {
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            mText = box->text();
-            mTimer.stop();
-            if (QAbstractButton* button = box->button(mButton))
-                button->click();
-            else
-                box->reject();
-        });
-        mTimer.start(10);
-    }
-    bool asked() const { return !mText.isNull(); }
-    QString text() const { return mText; }
-
-private:
-    QTimer mTimer;
-    QMessageBox::StandardButton mButton;
-    QString mText;
-};
 
 struct StoredTerm
 {
@@ -95,6 +70,12 @@ struct StoredTerm
 };
 
 const QString SecondSupplier = QStringLiteral("Turnkey Proto");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 } // namespace
 
@@ -108,8 +89,14 @@ private slots:
     void editAppliedOnPageChangeAndSaved();
     void everyOtherPageApplies_data();
     void everyOtherPageApplies();
-    void closeAsksTheEditors_data();
-    void closeAsksTheEditors();
+    void closeAsksOnce_data();
+    void closeAsksOnce();
+    void revert_data();
+    void revert();
+    void changedOnDiskOnSave_data();
+    void changedOnDiskOnSave();
+    void failedSaveKeepsChanges();
+    void resetSampleData();
     void closeWithoutEditsAsksNothing();
     void unitsSwitch_data();
     void unitsSwitch();
@@ -130,8 +117,12 @@ private:
     bool typeIntoCell(QTableView* view, const QModelIndex& index, const QString& text) const;
     // Picks the second supplier with a key press in the selector, then shows the classification page.
     void pickSecondSupplier(DemoWindow& window) const;
-    // What a new service over the data root reads for chip0402's Thickness.
+    // What a new service over the data root reads for chip0402's Thickness; what the demo's service holds.
     StoredTerm storedThickness(const QString& supplier) const;
+    StoredTerm appliedThickness(const QString& supplier) const;
+    static StoredTerm thicknessIn(const BrimelGenerics::LeadRulesSet* ruleSet);
+    // An edit of SecondSupplier's chip0402 Thickness, applied by a page change: unsaved in the service.
+    void applyThicknessEdit(DemoWindow& window, const QString& text);
     // The soldering page shown with a level tab current; its view.
     QTableView* showSolderingLevel(DemoWindow& window, int level) const;
     // What a new service over the data root reads: a soldering rule's value ("<none>" without one), the
@@ -231,9 +222,18 @@ void TestDemoWindow::pickSecondSupplier(DemoWindow& window) const
 
 StoredTerm TestDemoWindow::storedThickness(const QString& supplier) const
 {
-    StoredTerm stored;
     KVX4DataDef::SingleToneManager fresh(mRoot);
-    const BrimelGenerics::LeadRulesSet* ruleSet = fresh.getClassificationRuleSet(supplier);
+    return thicknessIn(fresh.getClassificationRuleSet(supplier));
+}
+
+StoredTerm TestDemoWindow::appliedThickness(const QString& supplier) const
+{
+    return thicknessIn(mService->getClassificationRuleSet(supplier));
+}
+
+StoredTerm TestDemoWindow::thicknessIn(const BrimelGenerics::LeadRulesSet* ruleSet)
+{
+    StoredTerm stored;
     const BrimelGenerics::Condition* condition = ruleSet ? ruleSet->getConditionByName("chip0402") : nullptr;
     const BrimelGenerics::Term* term = condition ? condition->getTerm("Thickness") : nullptr;
     if (term) {
@@ -272,21 +272,39 @@ void TestDemoWindow::editAppliedOnPageChangeAndSaved()
     window->setCurrentPage(DemoWindow::DesignPageIndex);
     QCOMPARE(completed.size(), 1);
     QCOMPARE(completed.first().first().toString(), SecondSupplier);
-    StoredTerm stored = storedThickness(SecondSupplier);
+    StoredTerm stored = appliedThickness(SecondSupplier);
     QCOMPARE(stored.op, 5);
     QCOMPARE(stored.value, 0.03);
-    // Applied, not yet saved.
+    // Applied, not yet saved: the file is as it was, the supplier stays marked.
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+    QVERIFY(mService->hasUnsavedData(SecondSupplier));
     QVERIFY(selector->isMarked(SecondSupplier));
+    QVERIFY(window->windowTitle().endsWith("*"));
 
     QTest::mouseClick(selector->saveButton(), Qt::LeftButton);
     QVERIFY(!selector->isMarked(SecondSupplier));
-    QVERIFY(!editor->dataHasChanged(SecondSupplier));
+    QVERIFY(!mService->hasUnsavedData(SecondSupplier));
     QVERIFY(!window->windowTitle().endsWith("*"));
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Turnkey Proto: saved classification.json"));
     stored = storedThickness(SecondSupplier);
     QCOMPARE(stored.op, 5);
     QCOMPARE(stored.value, 0.03);
     // The other suppliers keep their rules.
     QCOMPARE(storedThickness(mService->getSupplierNames(1).value(0)).value, 0.022);
+    // Saved again: nothing to store, and the status line says so.
+    QTest::mouseClick(selector->saveButton(), Qt::LeftButton);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Nothing had changed in Turnkey Proto"));
+}
+
+void TestDemoWindow::applyThicknessEdit(DemoWindow& window, const QString& text)
+{
+    pickSecondSupplier(window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(typeIntoCell(classView(window), thicknessCell(window), text));
+    window.setCurrentPage(DemoWindow::DesignPageIndex);
+    QVERIFY(mService->hasUnsavedData(SecondSupplier));
+    QVERIFY(window.supplierSelector()->isMarked(SecondSupplier));
 }
 
 void TestDemoWindow::everyOtherPageApplies_data()
@@ -308,46 +326,217 @@ void TestDemoWindow::everyOtherPageApplies()
     QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
     window->setCurrentPage(page);
     QCOMPARE(window->currentPage(), page);
-    const StoredTerm stored = storedThickness(SecondSupplier);
+    const StoredTerm stored = appliedThickness(SecondSupplier);
     QCOMPARE(stored.op, 3);
     QCOMPARE(stored.value, 0.01);
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+    QVERIFY(window->supplierSelector()->isMarked(SecondSupplier));
 }
 
-void TestDemoWindow::closeAsksTheEditors_data()
+void TestDemoWindow::closeAsksOnce_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<double>("storedValue");
-    QTest::newRow("discard") << int(QMessageBox::Discard) << 0.022;
-    QTest::newRow("apply") << int(QMessageBox::Apply) << 0.04;
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<double>("onDisk");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << 0.04;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << 0.022;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << 0.022;
 }
 
-void TestDemoWindow::closeAsksTheEditors()
+// One question names the suppliers with unsaved changes: applied ones and edits still in an editor.
+void TestDemoWindow::closeAsksOnce()
 {
     QFETCH(int, answer);
-    QFETCH(double, storedValue);
+    QFETCH(bool, closed);
+    QFETCH(double, onDisk);
     auto window = openWindow();
     QVERIFY(window);
-    pickSecondSupplier(*window);
+    applyThicknessEdit(*window, "<=40");
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(typeIntoCell(classView(*window), thicknessCell(*window), "<=40"));
+    const QString first = mService->getSupplierNames(1).value(0);
+    window->supplierSelector()->selectSupplier(first);
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QTableView* view = classView(*window);
+    QVERIFY(typeIntoCell(view, view->model()->index(0, CmpClassManager::PackageTypeColumn), "ZZFIRST-1"));
+    QVERIFY(window->classificationEditor()->dataHasChanged(first));
+    const QString firstFile = mService->getSupplierFilePath(first, KVX4DataDef::ClassificationRules);
+
+    BoxAnswerer answerer(answer);
+    QCOMPARE(window->close(), closed);
+    QCOMPARE(answerer.texts(),
+             QStringList{QString("Save the changes of %1, %2 before closing?").arg(first, SecondSupplier)});
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(storedThickness(SecondSupplier).value, onDisk);
+    QCOMPARE(fileBytes(firstFile).contains("ZZFIRST-1"), answer == QMessageBox::Save);
+    // Cancelled, the edits are kept: applied to the service, still marked.
+    QCOMPARE(mService->hasUnsavedData(SecondSupplier), answer == QMessageBox::Cancel);
+    if (!closed) {
+        QVERIFY(mService->hasUnsavedData(first));
+        QVERIFY(window->supplierSelector()->isMarked(first) && window->supplierSelector()->isMarked(SecondSupplier));
+    }
+}
+
+void TestDemoWindow::revert_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+    QTest::newRow("no") << int(QMessageBox::No);
+}
+
+// File > Revert asks, then drops the applied change and the editor's edit, and shows the file's rules.
+void TestDemoWindow::revert()
+{
+    QFETCH(int, answer);
+    auto window = openWindow();
+    QVERIFY(window);
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QVERIFY(typeIntoCell(classView(*window), thicknessCell(*window), "<=45"));
+    const QByteArray before = fileBytes(mService->getSupplierFilePath(SecondSupplier, 7));
+
+    auto* revert = window->findChild<QAction*>("revertAction");
+    QVERIFY(revert);
+    BoxAnswerer answerer(answer);
+    revert->trigger();
+    QCOMPARE(answerer.asked(), 1);
+    QVERIFY2(answerer.texts().at(0).contains(SecondSupplier), qPrintable(answerer.texts().at(0)));
+    const bool reverted = answer == QMessageBox::Yes;
+    QCOMPARE(window->supplierSelector()->isMarked(SecondSupplier), !reverted);
+    QCOMPARE(mService->hasUnsavedData(SecondSupplier), !reverted);
+    QCOMPARE(window->classificationEditor()->dataHasChanged(SecondSupplier), !reverted);
+    QCOMPARE(appliedThickness(SecondSupplier).value, reverted ? 0.022 : 0.04);
+    QCOMPARE(thicknessCell(*window).data().toString().contains("45"), !reverted);
+    QCOMPARE(fileBytes(mService->getSupplierFilePath(SecondSupplier, 7)), before);
+}
+
+void TestDemoWindow::changedOnDiskOnSave_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<double>("onDisk");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("reload") << int(QMessageBox::Reset) << 0.07 << 0.07 << false
+                            << "Turnkey Proto: read classification.json again from disk";
+    QTest::newRow("overwrite") << int(QMessageBox::Save) << 0.04 << 0.04 << false
+                               << "Turnkey Proto: saved classification.json";
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0.07 << 0.04 << true
+                            << "Turnkey Proto: not saved: classification.json";
+}
+
+// Another window saved the supplier meanwhile: Save asks to reload or overwrite, and loses nothing unasked.
+void TestDemoWindow::changedOnDiskOnSave()
+{
+    QFETCH(int, answer);
+    QFETCH(double, onDisk);
+    QFETCH(double, shown);
+    QFETCH(bool, marked);
+    QFETCH(QString, status);
+    auto window = openWindow();
+    QVERIFY(window);
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+    {
+        KVX4DataDef::SingleToneManager other(mRoot);
+        auto edited = std::make_unique<BrimelGenerics::LeadRulesSet>(*other.getClassificationRuleSet(SecondSupplier));
+        edited->getConditionByName("chip0402")->getTerm("Thickness")->setValue("0.07");
+        QCOMPARE(other.storeRuleSet(SecondSupplier, edited.release(), KVX4DataDef::ClassificationRules), 0);
+        QCOMPARE(other.saveSupplierData(SecondSupplier, KVX4DataDef::SaveClassification), 0);
+    }
+
+    BoxAnswerer answerer(answer);
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QCOMPARE(answerer.asked(), 1);
+    QCOMPARE(answerer.texts().at(0), QString("Files of Turnkey Proto changed on disk since they were read, or were "
+                                             "read as broken: classification.json."));
+    QCOMPARE(storedThickness(SecondSupplier).value, onDisk);
+    QCOMPARE(appliedThickness(SecondSupplier).value, shown);
+    QCOMPARE(window->supplierSelector()->isMarked(SecondSupplier), marked);
+    QCOMPARE(window->statusBar()->currentMessage(), status);
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QVERIFY2(thicknessCell(*window).data().toString().contains(QString::number(shown * 1000)),
+             qPrintable(thicknessCell(*window).data().toString()));
+}
+
+// A file that cannot be written: one box, the changes and the mark kept; once it can, Save goes through.
+void TestDemoWindow::failedSaveKeepsChanges()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = mService->getSupplierFilePath(SecondSupplier, KVX4DataDef::ClassificationRules);
+    const QByteArray original = fileBytes(file);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + "/inner"));
 
     {
-        BoxAnswerer cancel(QMessageBox::Cancel);
-        QVERIFY(!window->close());
-        QVERIFY(cancel.asked());
-        QVERIFY2(cancel.text().contains("Changes have been made."), qPrintable(cancel.text()));
+        BoxAnswerer ok(QMessageBox::Ok);
+        QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+        QCOMPARE(ok.asked(), 1);
+        QVERIFY2(ok.texts().at(0).contains("classification.json could not be saved"), qPrintable(ok.texts().at(0)));
     }
-    QVERIFY(window->isVisible());
-    QVERIFY(window->classificationEditor()->editorDataChanged());
+    QVERIFY(QFileInfo(file + "/inner").isDir());
     QVERIFY(window->supplierSelector()->isMarked(SecondSupplier));
-    QCOMPARE(storedThickness(SecondSupplier).value, 0.022);
+    QCOMPARE(appliedThickness(SecondSupplier).value, 0.04);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Turnkey Proto: not saved: classification.json"));
 
-    BoxAnswerer second(static_cast<QMessageBox::StandardButton>(answer));
-    QVERIFY(window->close());
-    QVERIFY(second.asked());
-    QVERIFY(!window->isVisible());
-    QCOMPARE(storedThickness(SecondSupplier).value, storedValue);
+    QVERIFY(QDir(file).removeRecursively());
+    QVERIFY(TestSupport::writeFile(file, original));
+    QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
+    QVERIFY(!window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(storedThickness(SecondSupplier).value, 0.04);
+}
+
+// The working copy made afresh from the bundled data, after a question; the Settings page names the root.
+void TestDemoWindow::resetSampleData()
+{
+    auto window = openWindow();
+    QVERIFY(window);
+    auto* reset = window->findChild<QAction*>("resetDataAction");
+    QVERIFY(reset);
+    QVERIFY(!reset->isEnabled()); // a root opened in place is never reset
+    auto* settings = window->page(DemoWindow::SettingsPageIndex);
+    auto* root = settings->findChild<QLabel*>("dataRootLabel");
+    auto* note = settings->findChild<QLabel*>("rootNoteLabel");
+    QVERIFY(root && note);
+    QCOMPARE(root->text(), QDir::toNativeSeparators(mRoot));
+
+    const QString bundled = QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR);
+    window->setWorkingCopy(mRoot, bundled);
+    QVERIFY(reset->isEnabled());
+    QVERIFY2(note->text().contains("working copy"), qPrintable(note->text()));
+    const QString file = mService->getSupplierFilePath(SecondSupplier, KVX4DataDef::ClassificationRules);
+    const QByteArray original = fileBytes(file);
+    QVERIFY(TestSupport::writeFile(file, fileBytes(file).replace("CHIP-0402", "CHIP-SAVED")));
+    applyThicknessEdit(*window, "<=40");
+    if (QTest::currentTestFailed())
+        return;
+
+    {
+        BoxAnswerer no(QMessageBox::No);
+        reset->trigger();
+        QCOMPARE(no.asked(), 1);
+        QVERIFY2(no.texts().at(0).contains(SecondSupplier), qPrintable(no.texts().at(0)));
+    }
+    QVERIFY(mService->hasUnsavedData(SecondSupplier));
+    QVERIFY(fileBytes(file).contains("CHIP-SAVED"));
+
+    BoxAnswerer yes(QMessageBox::Yes);
+    reset->trigger();
+    QCOMPARE(yes.asked(), 1);
+    QCOMPARE(fileBytes(file), original);
+    QVERIFY(!mService->hasUnsavedData(SecondSupplier));
+    QVERIFY(!window->supplierSelector()->isMarked(SecondSupplier));
+    QCOMPARE(appliedThickness(SecondSupplier).value, 0.022);
+    QCOMPARE(window->supplierSelector()->currentSupplier(), SecondSupplier);
+    window->setCurrentPage(DemoWindow::ClassificationPageIndex);
+    QVERIFY(thicknessCell(*window).isValid());
 }
 
 void TestDemoWindow::closeWithoutEditsAsksNothing()
@@ -532,11 +721,13 @@ void TestDemoWindow::solderingEditAtLevelCApplied()
     QVERIFY(storedSolderingRule(supplier, "LevelC", row, "Toe") != "-0.003");
 
     window->setCurrentPage(DemoWindow::DesignPageIndex);
-    QCOMPARE(storedSolderingRule(supplier, "LevelC", row, "Toe"), QString("-0.003"));
-    QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), levelA);
+    QVERIFY(window->supplierSelector()->isMarked(supplier));
+    QVERIFY(mService->hasUnsavedData(supplier, KVX4DataDef::SaveSoldering));
+    QVERIFY(storedSolderingRule(supplier, "LevelC", row, "Toe") != "-0.003");
     QTest::mouseClick(window->supplierSelector()->saveButton(), Qt::LeftButton);
     QVERIFY(!window->supplierSelector()->isMarked(supplier));
     QCOMPARE(storedSolderingRule(supplier, "LevelC", row, "Toe"), QString("-0.003"));
+    QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), levelA);
 }
 
 void TestDemoWindow::solderingDragAtLevelBSaved()
@@ -667,7 +858,7 @@ void TestDemoWindow::solderingDiscardStoresNothing()
     QVERIFY(discard.asked());
     QCOMPARE(storedSolderingRule(supplier, "LevelA", row, "Toe"), toe);
     QCOMPARE(solderingFile(supplier), before);
-    QVERIFY(!mService->hasPendingData(supplier));
+    QVERIFY(!mService->hasUnsavedData(supplier));
 }
 
 void TestDemoWindow::dprsPageEndToEnd()
@@ -713,7 +904,8 @@ void TestDemoWindow::dprsPageEndToEnd()
     QVERIFY(selector->isMarked(supplier));
     QVERIFY(!fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
     editor->tabWidget()->setCurrentIndex(KVX4DataDef::HoleRules);
-    QVERIFY(fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
+    QVERIFY(!fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
+    QVERIFY(mService->hasUnsavedData(supplier, KVX4DataDef::SaveDprs));
     QCOMPARE(marked(), QList<int>{KVX4DataDef::FiducialRules});
 
     // The marks are the supplier's on show.
@@ -726,6 +918,7 @@ void TestDemoWindow::dprsPageEndToEnd()
     QCOMPARE(marked(), QList<int>());
     QVERIFY(!selector->isMarked(supplier));
     QVERIFY(!editor->dataHasChanged(supplier));
+    QVERIFY(fileOf(supplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
     QVERIFY(!fileOf(SecondSupplier, KVX4DataDef::FiducialRules).contains("FIDDEMO*"));
 
     // Test: the Fiducial rules on the design, on the Results page.

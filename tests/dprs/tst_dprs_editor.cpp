@@ -58,6 +58,21 @@ QList<QByteArray> allBytes(const QString& supplier)
     return bytes;
 }
 
+// The set of a type the service holds for a supplier (applied, saved or not), as it would be written.
+QByteArray appliedBytes(const QString& supplier, RuleType type)
+{
+    const BrimelGenerics::LeadRulesSet* ruleSet = service()->getDprsRuleSet(type, supplier);
+    return ruleSet ? BrimelGenerics::RuleSetJson::toJson(*ruleSet) : QByteArray("<none>");
+}
+
+QList<QByteArray> allApplied(const QString& supplier)
+{
+    QList<QByteArray> bytes;
+    for (RuleType type : dprsTypes())
+        bytes << appliedBytes(supplier, type);
+    return bytes;
+}
+
 // Fiducials the tests run against: F1 matches Parts, F2 Parts0, F3 only Bare.
 QByteArray boardDesign()
 {
@@ -315,19 +330,21 @@ void TstDprsEditor::leavingATab()
 {
     QFETCH(bool, edited);
     makeFixture();
-    const QList<QByteArray> before = allBytes(kAlphaName);
+    const QList<QByteArray> files = allBytes(kAlphaName);
+    const QList<QByteArray> before = allApplied(kAlphaName);
     QSignalSpy completed(mEditor, SIGNAL(editCompleted(QString)));
     if (edited)
         QVERIFY(typeIntoCell(PartsRow, "Refdes", "TABLEFT*"));
     showTab(KVX4DataDef::FiducialRules);
 
-    const QList<QByteArray> after = allBytes(kAlphaName);
+    const QList<QByteArray> after = allApplied(kAlphaName);
     for (RuleType type : dprsTypes()) {
         if (edited && type == KVX4DataDef::ComponentRules)
             QVERIFY(after.at(type).contains("TABLEFT*"));
         else
             QCOMPARE(after.at(type), before.at(type));
     }
+    QCOMPARE(allBytes(kAlphaName), files); // applied, not saved
     QCOMPARE(completed.size(), 0);
     // The view left stays bound to its table.
     QCOMPARE(view(KVX4DataDef::ComponentRules)->model()->rowCount(), int(RowCount));
@@ -350,7 +367,7 @@ void TstDprsEditor::saveRequestLeavesNoMarks()
     const auto manager = mEditor->getTableManager(kAlphaName, KVX4DataDef::ComponentRules);
     for (const LeadRuleConditionPtr& lrc : manager->getLeadRuleConditions("STANDARD"))
         QVERIFY(!lrc->dataChanged());
-    QVERIFY(!service()->hasPendingData(kAlphaName));
+    QVERIFY(!service()->hasUnsavedData(kAlphaName));
 }
 
 void TstDprsEditor::classificationNotice_data()
@@ -382,7 +399,7 @@ void TstDprsEditor::classificationNotice()
     QVERIFY(TestSupport::writeFile(path, QJsonDocument(classification).toJson()));
     makeEditor();
 
-    const QList<QByteArray> before = allBytes(supplier);
+    const QList<QByteArray> before = allApplied(supplier);
     Capture capture;
     QVERIFY(QMetaObject::invokeMethod(mEditor, "onParentEditor_cmpClassificationDataChanged",
                                       Q_ARG(QString, known ? supplier : QStringLiteral("Nobody"))));
@@ -398,7 +415,7 @@ void TstDprsEditor::classificationNotice()
     }
     // Applying stores the tables whose options changed; Holes and Labels stay as they were.
     mEditor->applyEditorData();
-    const QList<QByteArray> after = allBytes(supplier);
+    const QList<QByteArray> after = allApplied(supplier);
     QCOMPARE(after.at(KVX4DataDef::HoleRules), before.at(KVX4DataDef::HoleRules));
     QCOMPARE(after.at(KVX4DataDef::LabelRules), before.at(KVX4DataDef::LabelRules));
     QCOMPARE(after.at(KVX4DataDef::ComponentRules).contains("ZZNEW-1"), known);
@@ -451,7 +468,7 @@ void TstDprsEditor::testAppliesEditsFirst()
     QVERIFY(typeIntoCell(PartsRow, "Refdes", "Z*"));
     QVERIFY(mEditor->editorDataChanged());
     QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
-    QVERIFY(fileBytes(kAlphaName, KVX4DataDef::FiducialRules).contains("Z*"));
+    QVERIFY(appliedBytes(kAlphaName, KVX4DataDef::FiducialRules).contains("Z*"));
     QVERIFY(!mEditor->editorDataChanged());
     QCOMPARE(lastMatches(), (QMap<QString, QString>{{"F1", "Parts0"}, {"F2", "Parts0"}, {"F3", "Bare"}}));
 }
@@ -474,14 +491,15 @@ void TstDprsEditor::testFailureShowsOneBox()
 void TstDprsEditor::closeApplyStoresEachSuppliersOwnTables()
 {
     makeFixture();
-    const QList<QByteArray> alphaBefore = allBytes(kAlphaName);
+    const QList<QByteArray> files = allBytes(kAlphaName);
+    const QList<QByteArray> alphaBefore = allApplied(kAlphaName);
     // An edit in Sparse's Fiducials, left unapplied: the host switches back to Alpha.
     emit mHost->setSupplierRequest(kSparseName);
     showTab(KVX4DataDef::FiducialRules);
     QCOMPARE(mEditor->getCurrentSupplier(), kSparseName);
     QVERIFY(typeIntoCell(0, "Refdes", "SPARSE*"));
     emit mHost->setSupplierRequest(kAlphaName);
-    QCOMPARE(fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("SPARSE*"), false);
+    QCOMPARE(appliedBytes(kSparseName, KVX4DataDef::FiducialRules).contains("SPARSE*"), false);
     // And one in Alpha's Holes, whose tab is not shown.
     RuleTableModel* holes = mEditor->getTableModel(kAlphaName, KVX4DataDef::HoleRules);
     const QModelIndex refdes = holes->index(PartsRow, holes->getRuleTableManager()->getColumnIndex("Refdes"));
@@ -493,18 +511,20 @@ void TstDprsEditor::closeApplyStoresEachSuppliersOwnTables()
     QCoreApplication::sendEvent(mEditor, &close);
     QCOMPARE(answerer.texts(), QStringList{"Changes have been made.\nClick 'Apply' to apply data before closing."});
     QVERIFY(close.isAccepted());
-    QVERIFY(fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("SPARSE*"));
-    const QList<QByteArray> alphaAfter = allBytes(kAlphaName);
+    QVERIFY(appliedBytes(kSparseName, KVX4DataDef::FiducialRules).contains("SPARSE*"));
+    const QList<QByteArray> alphaAfter = allApplied(kAlphaName);
     for (RuleType type : dprsTypes()) {
         if (type == KVX4DataDef::HoleRules)
             QVERIFY(alphaAfter.at(type).contains("HOLE*"));
         else
             QCOMPARE(alphaAfter.at(type), alphaBefore.at(type));
     }
-    QVERIFY(!fileBytes(kAlphaName, KVX4DataDef::FiducialRules).contains("SPARSE*"));
+    QVERIFY(!appliedBytes(kAlphaName, KVX4DataDef::FiducialRules).contains("SPARSE*"));
     QCOMPARE(completed.size(), 2);
     QVERIFY(!mEditor->editorDataChanged());
     QCOMPARE(mEditor->getCurrentSupplier(), kAlphaName);
+    QCOMPARE(allBytes(kAlphaName), files); // applied, not saved
+    QVERIFY(service()->hasUnsavedData(kAlphaName, KVX4DataDef::SaveDprs));
 }
 
 void TstDprsEditor::supplierWithMissingTables()
@@ -540,7 +560,7 @@ void TstDprsEditor::supplierWithMissingTables()
     QCoreApplication::sendEvent(mEditor, &close);
     QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(capture.boxes().isEmpty());
-    QVERIFY(fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("LONE*"));
+    QVERIFY(appliedBytes(kSparseName, KVX4DataDef::FiducialRules).contains("LONE*"));
 }
 
 void TstDprsEditor::modelsMadeQuietly_data()

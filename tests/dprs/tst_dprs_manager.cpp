@@ -298,6 +298,9 @@ void TstDprsManager::rowsWithoutRulesOrTable()
     QCOMPARE(rowRules(*fiducials.manager, 0), QStringList());
     // Saved, the condition stays and the table's rules (none) are written.
     fiducials.model->save(KVX4DataDef::FiducialRules, true, QString::fromLatin1(kSparse));
+    QCOMPARE(KVX4DataDef::SingleToneManager::GetInstance()->saveSupplierData(QString::fromLatin1(kSparse),
+                                                                            KVX4DataDef::SaveDprs),
+             0);
     const auto written = BrimelGenerics::RuleSetJson::read(root.filePath(QString::fromLatin1(kSparse),
                                                                          KVX4DataDef::FiducialRules));
     QVERIFY(written);

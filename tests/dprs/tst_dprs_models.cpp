@@ -240,6 +240,7 @@ void TstDprsModels::saveAndReload()
 
         model->save(type, true, alpha);
         QVERIFY(!manager->isChanged());
+        QCOMPARE(service()->saveSupplierData(alpha, KVX4DataDef::SaveDprs), 0);
         QString error;
         const auto written = BrimelGenerics::RuleSetJson::read(root.filePath(alpha, RuleType(type)), &error);
         QVERIFY2(written, qPrintable(error));
@@ -287,6 +288,7 @@ void TstDprsModels::emptiedRowStaysARow()
         QVERIFY(model->isModified());
         emptiedTexts = rowTexts(model, Parts0Row);
         model->save(type, true, alpha);
+        QCOMPARE(service()->saveSupplierData(alpha, KVX4DataDef::SaveDprs), 0);
     }
 
     QCOMPARE(service()->removeSupplierData(alpha), 0);
@@ -307,6 +309,7 @@ void TstDprsModels::emptiedRowStaysARow()
 
     // The next save keeps it too.
     model->save(type, true, alpha);
+    QCOMPARE(service()->saveSupplierData(alpha, KVX4DataDef::SaveDprs), 0);
     const auto written = BrimelGenerics::RuleSetJson::read(root.filePath(alpha, RuleType(type)));
     QVERIFY(written);
     QCOMPARE(written->orderedConditionNames(), (QStringList{"Parts", "Parts0", "Parts00", "Bare"}));

@@ -55,7 +55,7 @@ private slots:
     void closeWithChanges();
     void questionText();
     void discardThenPageChangeStoresNothing();
-    void failedApplyKeepsWindowOpen();
+    void applyOnCloseWritesNothing();
     void focusLost_data();
     void focusLost();
     void saveSupplierRequest();
@@ -210,22 +210,29 @@ void TstEditorClose::discardThenPageChangeStoresNothing()
     QCOMPARE(termValue(*model->getRuleTableManager(), 0, "Pitch"), QStringLiteral("0.05"));
 }
 
-void TstEditorClose::failedApplyKeepsWindowOpen()
+// Apply on close hands the edits to the service and writes nothing: a folder that cannot be written
+// does not stop it, and the edits wait there, unsaved, for the host's save.
+void TstEditorClose::applyOnCloseWritesNothing()
 {
     Capture capture;
     editPitch("Beta", "0.08");
-    // The supplier's folder becomes a file: storing it fails.
     QVERIFY(QDir(mRoot->path() + "/suppliers/Beta").removeRecursively());
     QFile blocker(mRoot->path() + "/suppliers/Beta");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
     BoxAnswerer answerer(QMessageBox::Apply);
-    QVERIFY(!mEditor->close());
+    QVERIFY(mEditor->close());
     QCOMPARE(answerer.asked(), 1);
-    QVERIFY(mEditor->isVisible());
-    QCOMPARE(capture.boxes().size(), 1);
-    QVERIFY(mEditor->dataHasChanged("Beta"));
+    QVERIFY(capture.boxes().isEmpty());
+    KVX4DataDef::SingleToneManager* service = KVX4DataDef::SingleToneManager::GetInstance();
+    QVERIFY(service->hasUnsavedData("Beta"));
+    QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), 0.08);
+    // The file went with the folder: a change on disk; overwriting it fails on the blocked folder.
+    QCOMPARE(service->saveSupplierData("Beta", KVX4DataDef::SaveClassification), int(KVX4DataDef::StatusChangedOnDisk));
+    QCOMPARE(service->saveSupplierData("Beta", KVX4DataDef::SaveClassification, KVX4DataDef::SaveOverwrite),
+             int(KVX4DataDef::StatusWriteFailed));
+    QVERIFY(service->hasUnsavedData("Beta"));
 }
 
 void TstEditorClose::focusLost_data()
@@ -260,7 +267,7 @@ void TstEditorClose::saveSupplierRequest()
     QCOMPARE(mEditor->appliedSuppliers, QStringList{"Beta"});
     QCOMPARE(storedCondition("Beta", "c1")->getTerm("Pitch")->getNumericValues().value(0), 0.06);
     QVERIFY(!mEditor->dataHasChanged("Beta"));
-    QVERIFY(!KVX4DataDef::SingleToneManager::GetInstance()->hasPendingData("Beta"));
+    QVERIFY(!KVX4DataDef::SingleToneManager::GetInstance()->hasUnsavedData("Beta"));
 }
 
 void TstEditorClose::saveSupplierRequestReportsFailure()

@@ -717,6 +717,7 @@ void TestRuleTableEditing::saveAndReload()
     QCOMPARE(manager->saveRuleSet(KVX4DataDef::ClassificationRules, "Acme"), 0);
     manager->resetChanged();
     QVERIFY(!manager->isChanged());
+    QCOMPARE(service->saveSupplierData("Acme", KVX4DataDef::SaveClassification), 0);
 
     // A fresh load, from the file.
     QCOMPARE(service->removeSupplierData("Acme"), 0);
@@ -752,6 +753,8 @@ void TestRuleTableEditing::saveUnderSupplierName()
     mManager->setTermValue("STANDARD", mModel->index(1, LeadsCol), "14", BrimelGenerics::VAL);
     QCOMPARE(mManager->saveRuleSet(KVX4DataDef::ClassificationRules, QString()), 0);
     QVERIFY(service->isSupplierDefined("Beta"));
+    QVERIFY(service->hasUnsavedData("Beta"));
+    QCOMPARE(service->saveSupplierData("Beta", KVX4DataDef::SaveClassification), 0);
     QVERIFY(QFile::exists(mRoot.filePath("suppliers/Beta/classification.json")));
     QCOMPARE(service->getClassificationRuleSet("Beta")->getConditionByName("so0")->getTerm("#Leads")->getStrValue(),
              QStringLiteral("14"));

@@ -736,7 +736,7 @@ void TstSolderingEditor::otherSupplierModelKeepsViews()
     mEditor->focusLost(0);
     const QStringList beta = dump(*service()->getSolderingRuleSet(kBeta));
     QVERIFY2(beta.contains("LevelC gw.Toe t3 = 0.007"), qPrintable(beta.join('\n')));
-    QVERIFY(!service()->hasPendingData(kOnlyA));
+    QVERIFY(!service()->hasUnsavedData(kOnlyA));
     QCOMPARE(storedFile(kOnlyA), onlyA);
 }
 

@@ -31,7 +31,12 @@ private:
         {
             return model().setTermData(editor.index(row, column), value, OpCode(opCode), Qt::EditRole);
         }
-        void save() { model().save(KVX4DataDef::SolderingRules, true, supplier); }
+        // Applied to the service and saved to the file, as a host's save does.
+        void save()
+        {
+            model().save(KVX4DataDef::SolderingRules, true, supplier);
+            QCOMPARE(service()->saveSupplierData(supplier, KVX4DataDef::SaveSoldering), 0);
+        }
 
         FixtureRoot root;
         SolderTestEditor editor;

@@ -1,0 +1,30 @@
+#pragma once
+// FileStamp: what the service read of a rule-set file, to tell whether the file changed since.
+#include <QByteArray>
+#include <QString>
+
+#include "kvx4datadef_export.h"
+
+namespace KVX4DataDef {
+
+// Existence, size, modification time and SHA-1 of a file's content at one moment.
+struct KVX4DATADEF_EXPORT FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedMs = 0; // milliseconds since the epoch
+    QByteArray sha1;
+
+    // The stamp of `path` now. With `bytes` given the content read is handed out too (empty for a file
+    // that does not exist). False with `*error` set when the file exists but cannot be read.
+    static bool read(const QString& path, FileStamp* stamp, QByteArray* bytes, QString* error);
+    // The stamp of `path` (its size and time as they are now) holding `content`, as just written.
+    static FileStamp ofWritten(const QString& path, const QByteArray& content);
+
+    // Same content: both absent, or equal size and hash. A touched file with the same bytes is the same.
+    bool sameContent(const FileStamp& other) const;
+    // "absent" or "N bytes, modified <time>", for log lines.
+    QString describe() const;
+};
+
+} // namespace KVX4DataDef
