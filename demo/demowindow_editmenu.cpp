@@ -64,5 +64,7 @@ void DemoWindow::showEditActions(int page)
     add(mEditToolBar, {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows});
     mEditToolBar->addSeparator();
     add(mEditToolBar, {EditorActions::Undo, EditorActions::Redo});
+    mEditToolBar->addSeparator();
+    add(mEditToolBar, {EditorActions::Copy, EditorActions::Paste});
     actions->updateStates();
 }

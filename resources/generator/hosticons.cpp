@@ -176,6 +176,44 @@ QImage redoEntry()
     return turnArrow(true);
 }
 
+// A block of table cells, one of them picked out, over a second sheet (copy cells).
+QImage copyCells()
+{
+    QImage img = canvas(16);
+    QPainter p(&img);
+    beginPainter(p);
+    sheet(p, QRectF(5.5, 5.5, 9, 9), false);
+    const QRectF r(1.5, 1.5, 9, 9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    p.drawRect(r);
+    p.setBrush(QColor(86, 140, 210));
+    p.drawRect(QRectF(r.left(), r.top(), 4.5, 4.5));
+    p.setPen(QPen(QColor(150, 160, 175), 1));
+    p.drawLine(QPointF(r.left(), 6), QPointF(r.right(), 6));
+    p.drawLine(QPointF(6, r.top()), QPointF(6, r.bottom()));
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    return img;
+}
+
+// A clipboard holding a sheet (paste).
+QImage pasteEntry()
+{
+    QImage img = canvas(16);
+    QPainter p(&img);
+    beginPainter(p);
+    p.setPen(QPen(QColor(120, 78, 20), 1));
+    p.setBrush(QColor(196, 146, 82));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 10, 12.5), 1, 1);
+    p.setBrush(QColor(170, 176, 186));
+    p.setPen(QPen(kOutline, 1));
+    p.drawRect(QRectF(5.5, 1.5, 4, 2.5));
+    sheet(p, QRectF(6.5, 6.5, 8, 8.5), true);
+    return img;
+}
+
 QImage editTable()
 {
     QImage img = canvas(16);
@@ -250,6 +288,7 @@ const std::map<QString, std::function<QImage()>>& icons()
         {"New.png", newEntry},             {"copy.png", copyEntry},
         {"Delete.png", deleteEntry},       {"editTable.png", editTable},
         {"undo.png", undoEntry},           {"redo.png", redoEntry},
+        {"copyCells.png", copyCells},      {"paste.png", pasteEntry},
         {"kvx4-demo.png", applicationIcon},
     };
     return map;

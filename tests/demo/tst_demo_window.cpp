@@ -800,7 +800,7 @@ void TestDemoWindow::editMenuUndoesDeletionAtEveryLevel()
         QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
         QVERIFY(actions->actions().contains(action));
     }
-    QCOMPARE(buttons, 5);
+    QCOMPARE(buttons, 7);
 
     const std::shared_ptr<KVX4RuleTable::RuleTableManager> manager = editor->getSolderingRuleTableManager(supplier);
     QVERIFY(manager);

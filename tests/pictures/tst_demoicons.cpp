@@ -19,7 +19,7 @@ void TestDemoIcons::iconLoads_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     for (const char* name : {"Clear Filter.png", "test_constraint.png", "New.png", "copy.png", "Delete.png",
-                             "editTable.png", "undo.png", "redo.png"})
+                             "editTable.png", "undo.png", "redo.png", "copyCells.png", "paste.png"})
         QTest::newRow(name) << QString(name) << QSize(16, 16);
     QTest::newRow("kvx4-demo.png") << QString("kvx4-demo.png") << QSize(32, 32);
 }
