@@ -22,6 +22,7 @@
 #include <suppliermodels.h>
 
 #include <brimel_generics.h>
+#include <internal_exception.h>
 
 #include <QAbstractItemModelTester>
 #include <bcheckboxlist.h>
@@ -90,6 +91,20 @@ void typeText(QWidget* widget, const QString& text)
             QApplication::sendEvent(widget, &release);
         }
     }
+}
+
+// Whether two cell texts say the same: alike but for blanks, or the same entries of a list in any order
+// (a check-box list keeps its items in the order it offers them).
+bool sameCellText(const QString& a, const QString& b)
+{
+    if (a.simplified() == b.simplified())
+        return true;
+    static const QRegularExpression separators(QStringLiteral(" *[;|] *"));
+    QStringList left = a.trimmed().split(separators);
+    QStringList right = b.trimmed().split(separators);
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    return left.size() > 1 && left == right;
 }
 
 enum class EditorKind { Classification, Soldering, Dprs };
@@ -364,14 +379,14 @@ QString TestSoak::editCell(bool knownText)
         return step + QStringLiteral(": the edited row went away");
     // "N/A" shows as the unit alone, which typed is no N/A: such texts are not typed back.
     const bool operatorOnly = unitOnly(after) || unitOnly(text);
-    if (knownText && offered && !operatorOnly && after.simplified() != text.simplified() && after != before)
+    if (knownText && offered && !operatorOnly && !sameCellText(after, text) && after != before)
         mFailure = step + QStringLiteral(": shows \"%1\"").arg(after);
-    if (after != before && after.simplified() != text.simplified() && !operatorOnly && mFailure.isEmpty()) {
+    if (after != before && !sameCellText(after, text) && !operatorOnly && mFailure.isEmpty()) {
         // What the cell made of the text is stored as shown when typed again.
         const QModelIndex again = shown->mapFromSource(source);
         if (again.isValid()) {
             const QString retyped = typeInto(again, after, &offered);
-            if (offered && retyped.simplified() != after.simplified())
+            if (offered && !sameCellText(retyped, after))
                 mFailure = step + QStringLiteral(": shows \"%1\", typed again \"%2\"").arg(after, retyped);
         }
     }
@@ -441,7 +456,12 @@ QString TestSoak::drag()
     const int to = int(mRandom.bounded(shown->rowCount()));
     const int sourceFrom = shown->mapToSource(shown->index(from, 0)).row();
     const int sourceTo = shown->mapToSource(shown->index(to, 0)).row();
-    const bool allowed = !shown->filtersExist() && model()->canMoveRow(sourceFrom, sourceTo);
+    bool allowed = !shown->filtersExist();
+    try {
+        allowed = allowed && model()->canMoveRow(sourceFrom, sourceTo);
+    } catch (const InternalException&) {
+        allowed = false; // a row without a base type (classification): the view reports it
+    }
     view()->verticalHeader()->moveSection(from, to);
     if (allowed && from != to)
         cells.move(sourceFrom, sourceTo);
@@ -541,8 +561,8 @@ QString TestSoak::switchTab()
         return QStringLiteral("tab: one table");
     const int tab = int(mRandom.bounded(dprs->tabWidget()->count()));
     // Leaving a tab applies its table.
-    const QString left = key();
-    mStored[left] = expected();
+    if (tab != dprs->tabWidget()->currentIndex())
+        mStored[key()] = expected();
     dprs->tabWidget()->setCurrentIndex(tab);
     clearFilters();
     return QStringLiteral("tab %1").arg(tab);
@@ -639,6 +659,14 @@ bool TestSoak::checkState(const QString& step)
     for (int row = 0; row < conditions.size(); ++row) {
         if (conditions.at(row) && conditions.at(row)->getPriority() != row + 1) {
             mFailure = step + QStringLiteral(": row %1 has priority %2").arg(row).arg(conditions.at(row)->getPriority());
+            return false;
+        }
+    }
+    // Rows show in model order: a refused drag leaves no section moved in the view's header.
+    const QHeaderView* header = view()->verticalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        if (header->logicalIndex(visual) != visual) {
+            mFailure = step + QStringLiteral(": the view shows row %1 at position %2").arg(header->logicalIndex(visual)).arg(visual);
             return false;
         }
     }
