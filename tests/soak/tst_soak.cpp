@@ -761,9 +761,14 @@ void TestSoak::soak()
     // A save of every supplier and a fresh load give the rule sets the editor holds.
     for (const QString& supplier : mSuppliers) {
         emit mHost->setSupplierRequest(supplier);
+        clearFilters();
         if (auto* dprs = qobject_cast<DprsEditor*>(mEditor.get())) {
             for (int tab = 0; tab < dprs->tabWidget()->count(); ++tab) {
+                if (tab != dprs->tabWidget()->currentIndex())
+                    mStored[key()] = expected();
                 dprs->tabWidget()->setCurrentIndex(tab);
+                // Each tab's proxy keeps the filter it was given last.
+                clearFilters();
                 QVERIFY2(checkState(QStringLiteral("final tab %1").arg(tab)), qPrintable(mFailure));
                 save();
             }
