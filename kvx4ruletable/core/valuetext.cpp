@@ -17,6 +17,8 @@ const char kLoneMinusPattern[] = "-(?![0-9.])";
 const char kBlanksPattern[] = "( |\n)+";
 
 const char kPercentWord[] = "%";
+// The first number general notation with six significant digits writes with an exponent.
+constexpr double kLargestShownNumber = 999999.5;
 
 QString numberPattern(Kind kind)
 {
@@ -301,6 +303,11 @@ TypedValue readTypedValue(const QString& text, Kind kind, int displayUnit)
             result.values << inchText(number.toDouble(), unit > 0 ? unit : displayUnit);
         else
             result.values << number;
+        // Cells show six significant digits: a larger number would show as an exponent ("1e+14"), a text
+        // that cannot be typed back. Lengths are measured in mil, the display unit with the larger numbers.
+        const double shown = isLength ? result.values.last().toDouble() * 1000.0 : number.toDouble();
+        if (qAbs(shown) >= kLargestShownNumber)
+            return refused(TypedValue::Intermediate, QStringLiteral("The value is too large for this cell."));
     }
     return result;
 }

@@ -477,7 +477,13 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
         const int dragged = proxyModel->mapToSource(proxyModel->index(logicalIndex, 0)).row();
         sourceFrom = proxyModel->mapToSource(proxyModel->index(oldVisualIndex, 0)).row();
         sourceTo = proxyModel->mapToSource(proxyModel->index(newVisualIndex, 0)).row();
-        allowed = dragged >= 0 && sourceTo >= 0 && tableModel->canMoveRow(dragged, sourceTo);
+        try {
+            allowed = dragged >= 0 && sourceTo >= 0 && tableModel->canMoveRow(dragged, sourceTo);
+        } catch (...) {
+            // The row goes back to where the model still has it before the failure is reported.
+            snapBack(oldVisualIndex, newVisualIndex);
+            throw;
+        }
     }
     if (!allowed || filtered) {
         snapBack(oldVisualIndex, newVisualIndex);

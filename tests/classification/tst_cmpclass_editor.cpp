@@ -135,12 +135,7 @@ void TstCmpClassEditor::makeEditor()
 {
     mHost = std::make_unique<Host>();
     mEditor = std::make_unique<CmpClassEditor>();
-    // Wired as a host wires it.
-    mEditor->setParent(mHost.get());
-    QVERIFY(connect(mHost.get(), SIGNAL(saveSupplierRequest(const QString&)), mEditor.get(),
-                    SLOT(saveSupplierRequestSlot(const QString&))));
-    QVERIFY(connect(mHost.get(), SIGNAL(unitsChanged(gen_units_enum)), mEditor.get(),
-                    SLOT(parentViewer_unitsChanged(gen_units_enum))));
+    QVERIFY(TestSupport::connectToHost(*mHost, *mEditor));
     mEditor->resize(1280, 800);
     mEditor->show();
     QVERIFY(QTest::qWaitForWindowExposed(mEditor.get()));

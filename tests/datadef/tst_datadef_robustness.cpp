@@ -622,9 +622,7 @@ void TestDatadefRobustness::brokenClassificationReportedOncePerLoad()
             made = std::make_unique<KVX4RuleTable::DprsEditor>();
         else
             made = std::make_unique<KVX4RuleTable::CmpClassEditor>();
-        made->setParent(host.get());
-        QObject::connect(host.get(), SIGNAL(saveSupplierRequest(const QString&)), made.get(),
-                         SLOT(saveSupplierRequestSlot(const QString&)));
+        TestSupport::connectToHost(*host, *made);
         made->resize(1000, 700);
         made->show();
         return std::make_pair(std::move(host), std::move(made));

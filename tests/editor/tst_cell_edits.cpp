@@ -352,6 +352,12 @@ void TstCellEdits::typedValues_data()
     refused("two units", PitchCol, 0, "[1mm, 50mil]", "Write one unit for the whole value.");
     refused("lone operator", LeadsCol, 0, ">=", "The value is not complete.");
     refused("unfinished unit", PitchCol, 0, "5m", value);
+    // Numbers the cell could show only rounded to an exponent ("1e+14"), which cannot be typed back.
+    refused("count too large to show", LeadsCol, 0, "99999999999999", "The value is too large for this cell.");
+    refused("length too large in mil", PitchCol, 0, "1000000", "The value is too large for this cell.");
+    refused("length too large in mil, typed with its unit", PitchCol, 0, "30000 mm", "The value is too large for this cell.");
+    refused("count comparison too large", LeadsCol, 1, "<= 1234567", "The value is too large for this cell.");
+    stores("largest count shown in full", LeadsCol, 0, "999999", "VAL 999999", "999999 ");
 
     notTaken("two decimal points", PitchCol, 0, "1.2.3");
     notTaken("currency sign", PitchCol, 0, "12$");

@@ -73,6 +73,7 @@ private slots:
     void rowActions();
     void dragRow_data();
     void dragRow();
+    void dragRefusedByModelSnapsBack_data();
     void dragRefusedByModelSnapsBack();
     void dragInLevelViewMovesOtherLevels_data();
     void dragInLevelViewMovesOtherLevels();
@@ -263,7 +264,8 @@ void TstRuleTableView::dragRow()
 
 namespace {
 
-// A model that refuses every row move.
+// A model that refuses every row move, or whose check of the move fails (as the classification model's
+// does for a row without a base type).
 class FixedOrderModel : public TestModel
 {
 public:
@@ -271,15 +273,27 @@ public:
     bool canMoveRow(int, int) override
     {
         ++asked;
+        if (checkFails)
+            throw InternalException(876001);
         return false;
     }
     int asked = 0;
+    bool checkFails = false;
 };
 
 } // namespace
 
+void TstRuleTableView::dragRefusedByModelSnapsBack_data()
+{
+    QTest::addColumn<bool>("checkFails");
+    QTest::newRow("refused") << false;
+    // The failed check is reported once; the rows still show in their order.
+    QTest::newRow("check fails") << true;
+}
+
 void TstRuleTableView::dragRefusedByModelSnapsBack()
 {
+    QFETCH(bool, checkFails);
     DataRoot root;
     QVERIFY(root.isValid());
     TestEditor editor;
@@ -294,9 +308,12 @@ void TstRuleTableView::dragRefusedByModelSnapsBack()
     view->setEditor(&editor);
     view->setModel(proxy);
     editor.setCurrent(QString::fromLatin1(kSupplier), model, proxy, view);
+    model->checkFails = checkFails;
+    Capture capture;
 
     view->verticalHeader()->moveSection(3, 0);
     QCOMPARE(model->asked, 1);
+    QCOMPARE(capture.boxes().size(), checkFails ? 1 : 0);
     QCOMPARE(managerRows(*model->manager()), fixtureRows());
     QVERIFY(headerInLogicalOrder(view->verticalHeader()));
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <ruletableeditor.h>
 #include <singletone_manager.h>
 
 namespace TestSupport {
@@ -40,6 +41,15 @@ void BoxAnswerer::poll()
         button->click();
     else
         box->reject();
+}
+
+bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor)
+{
+    editor.setParent(&host);
+    return QObject::connect(&host, SIGNAL(saveSupplierRequest(const QString&)), &editor,
+                            SLOT(saveSupplierRequestSlot(const QString&)))
+        && QObject::connect(&host, SIGNAL(unitsChanged(gen_units_enum)), &editor,
+                            SLOT(parentViewer_unitsChanged(gen_units_enum)));
 }
 
 void restoreRoot(const QString& previous)

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace KVX4RuleTable {
+class RuleTableEditor;
+}
+
 namespace TestSupport {
 
 // Drives supplier selection, save requests and the display units, as a host's parent editor does.
@@ -46,6 +50,10 @@ private:
     QStringList mTitles;
     QStringList mInformativeTexts;
 };
+
+// Wires an editor to the host as a host application does: supplier requests (the editor's setParent),
+// save requests and units notices. False when a connection cannot be made.
+bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor);
 
 // Back to the data root that was open before (none: the service lets go of the temporary one).
 void restoreRoot(const QString& previous);
