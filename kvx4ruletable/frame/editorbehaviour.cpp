@@ -164,11 +164,14 @@ void EditorBehaviour::onParentEditor_setSupplierRequest(const QString& supplier)
 void EditorBehaviour::saveSupplierRequestSlot(const QString& supplier)
 {
     runInErrorHandler([&] {
-        if (mConstants.saveOnlyWhenChanged && !mEditor->dataHasChanged(supplier))
+        KVX4DataDef::SingleToneManager* service = KVX4DataDef::SingleToneManager::GetInstance();
+        // Rule sets applied earlier (on a page or supplier change) wait in the service unsaved.
+        const bool edited = !mConstants.saveOnlyWhenChanged || mEditor->dataHasChanged(supplier);
+        if (!edited && !service->hasUnsavedData(supplier, KVX4DataDef::SaveKind(mConstants.saveKind)))
             return;
-        mHooks.applySupplier(supplier, false);
-        const int status =
-            KVX4DataDef::SingleToneManager::GetInstance()->saveSupplierData(supplier, mConstants.saveKind);
+        if (edited)
+            mHooks.applySupplier(supplier, false);
+        const int status = service->saveSupplierData(supplier, mConstants.saveKind);
         KVX4_STATUS_CHECK(mConstants.module, status);
         resetSupplierAsSaved(supplier);
     });

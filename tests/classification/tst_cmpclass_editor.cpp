@@ -499,6 +499,16 @@ void TstCmpClassEditor::saveRequest()
     QVERIFY(!mEditor->dataHasChanged(names[0]));
     QVERIFY(!mEditor->editorDataChanged());
     QVERIFY(!service()->hasUnsavedData(names[0]));
+
+    // Edits the host applied wait in the service; the supplier's save request writes them.
+    QVERIFY(typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZSAVE-3"));
+    mEditor->applyEditorData();
+    QVERIFY(!mEditor->dataHasChanged(names[0]));
+    QVERIFY(service()->hasUnsavedData(names[0]));
+    QVERIFY(!storedFile(names[0]).contains("ZZSAVE-3"));
+    emit mHost->saveSupplierRequest(names[0]);
+    QVERIFY(storedFile(names[0]).contains("ZZSAVE-3"));
+    QVERIFY(!service()->hasUnsavedData(names[0]));
 }
 
 void TstCmpClassEditor::closeQuestion_data()

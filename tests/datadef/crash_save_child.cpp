@@ -6,7 +6,7 @@
 //       "ready" once both are read, then "saved <n> <status>" after every save.
 //   crash_save_child save ROOT SUPPLIER NEW.json [COPY_FROM]
 //       (copies the data root COPY_FROM into ROOT first, when given), stores and saves NEW once, then
-//       reports: "before <sha1>", "store <status>", "save <status>", "pending <0|1>",
+//       reports: "before <sha1>", "store <status>", "save <status>", "unsaved <0|1>",
 //       "held <0|1>" (the service still hands out NEW), "after <sha1>", "files <names in the folder>".
 #include <kvx4_datadef.h>
 #include <testfiles.h>
@@ -87,7 +87,7 @@ int saveOnce(const QString& root, const QString& supplier, const QString& newPat
     say(QStringLiteral("store %1").arg(service.storeRuleSet(supplier, new LeadRulesSet(*edited),
                                                             KVX4DataDef::ClassificationRules)));
     say(QStringLiteral("save %1").arg(service.saveSupplierData(supplier, KVX4DataDef::SaveClassification)));
-    say(QStringLiteral("pending %1").arg(service.hasPendingData(supplier) ? 1 : 0));
+    say(QStringLiteral("unsaved %1").arg(service.hasUnsavedData(supplier) ? 1 : 0));
     const LeadRulesSet* held = service.getClassificationRuleSet(supplier);
     say(QStringLiteral("held %1").arg(held && held->sameContent(*edited) ? 1 : 0));
     say(QStringLiteral("after ") + fileHash(path));

@@ -421,7 +421,7 @@ void TestCrashSave::failedSaveKeepsData()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, errors.constData());
     const QHash<QString, QString> report = reportOf(child.readAllStandardOutput());
     QVERIFY2(report.value("save").toInt() != 0, errors.constData());
-    QCOMPARE(report.value("pending"), QString("1"));
+    QCOMPARE(report.value("unsaved"), QString("1"));
     QCOMPARE(report.value("held"), QString("1"));
     QCOMPARE(report.value("after"), report.value("before"));
     QCOMPARE(report.value("files"), QString("classification.json"));

@@ -776,7 +776,7 @@ void TestSoak::soak()
             save();
         }
         QVERIFY2(mFailure.isEmpty(), qPrintable(mFailure));
-        QVERIFY(!service()->hasPendingData(supplier));
+        QVERIFY(!service()->hasUnsavedData(supplier));
     }
 }
 
