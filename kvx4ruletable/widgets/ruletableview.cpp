@@ -208,6 +208,14 @@ void RuleTableView::setModel(QAbstractItemModel* newModel)
                     << connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fit);
 }
 
+void RuleTableView::fitRow(int row)
+{
+    QHeaderView* header = verticalHeader();
+    const int height = sizeHintForRow(row);
+    if (height > 0 && height != header->sectionSize(row))
+        header->resizeSection(row, height);
+}
+
 void RuleTableView::fitRowsInView(int firstRow, int lastRow)
 {
     QAbstractItemModel* shown = model();
@@ -215,18 +223,34 @@ void RuleTableView::fitRowsInView(int firstRow, int lastRow)
         return;
     mFittingRows = true;
     QHeaderView* header = verticalHeader();
-    // Heights change the rows below: walk down from the first row in view until the viewport is full.
-    for (int visual = qMax(0, header->visualIndexAt(0)); visual < header->count(); ++visual) {
+    const int margin = viewport()->height();
+    const int top = qMax(0, header->visualIndexAt(0));
+    auto wanted = [&](int row) { return row >= firstRow && row <= lastRow && !header->isSectionHidden(row); };
+    // Rows above the view, when it scrolls by whole rows: fitting them does not move the rows in view.
+    const int marginAbove = verticalScrollMode() == ScrollPerItem ? margin : 0;
+    int above = 0;
+    for (int visual = top - 1; visual >= 0 && above < marginAbove; --visual) {
         const int row = header->logicalIndex(visual);
-        if (header->sectionViewportPosition(row) >= viewport()->height())
-            break;
-        if (row < firstRow || row > lastRow || header->isSectionHidden(row))
+        if (!wanted(row))
             continue;
-        const int height = sizeHintForRow(row);
-        if (height > 0 && height != header->sectionSize(row))
-            header->resizeSection(row, height);
+        fitRow(row);
+        above += header->sectionSize(row);
+    }
+    // Heights change the rows below: walk down from the first row in view until a viewport below it.
+    const int bottom = viewport()->height() + margin;
+    for (int visual = top; visual < header->count(); ++visual) {
+        const int row = header->logicalIndex(visual);
+        if (header->sectionViewportPosition(row) >= bottom)
+            break;
+        if (wanted(row))
+            fitRow(row);
     }
     mFittingRows = false;
+}
+
+void RuleTableView::fitRowsNearView()
+{
+    fitRowsInView();
 }
 
 void RuleTableView::forceResizeRowsToContents()
