@@ -4,6 +4,7 @@
 #include "kvx4_modules.h"
 #include "ruletableeditor.h"
 #include "ruletablemanager.h"
+#include "ruletableitemdelegate.h"
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "valuetext.h"
@@ -161,7 +162,9 @@ int RuleTableView::cellHeightHint(const QModelIndex& index, QStyleOptionViewItem
     auto it = mHeightCache.constFind(key);
     if (it != mHeightCache.constEnd())
         return it.value();
-    const int height = delegate->sizeHint(option, index).height();
+    auto* ruleDelegate = qobject_cast<RuleTableItemDelegate*>(delegate);
+    const int height =
+        ruleDelegate ? ruleDelegate->heightHint(option, index) : delegate->sizeHint(option, index).height();
     mHeightCache.insert(key, height);
     return height;
 }
