@@ -3,9 +3,9 @@
 //   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]] [--side ours|baseline]
 //
 // Every table size runs in a process of its own (this program started again with --size-run), so that what
-// ran at one size does not weigh on the next. In it, for every operation both sides are timed warm (one
-// warm-up, then K runs on an open table) and cold (the first run after a fresh open, min(K, 3) times; for
-// open, the first open of the process). Memory and peak resident memory are measured in a fresh process per
+// ran at one size does not weigh on the next. In it, for every operation both sides are timed warm (on a
+// freshly opened table, one warm-up, then K runs) and cold (the first run after a fresh open, min(K, 3)
+// times; for open, the first open of the process). Memory and peak resident memory are measured in a fresh process per
 // side; the save floor is the same file written by a streaming writer and synced.
 #include "baseline_side.h"
 #include "bench_results.h"
@@ -400,10 +400,20 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
             if (what != QLatin1String("test"))
                 result.baselineCold = cold(suite.baseline, what);
         }
-        if (suite.ours)
-            result.ours = suite.measure(*suite.ours, what, dataSet, warmRuns);
-        if (suite.baseline && what != QLatin1String("test"))
-            result.baseline = suite.measure(*suite.baseline, what, dataSet, warmRuns);
+        // Warm runs start from a fresh open too, so that what an earlier operation left (rows of their own
+        // height, a sort) does not weigh on this one.
+        auto warmOf = [&](BenchSide* side) {
+            if (!side)
+                return Stats();
+            if (what != QLatin1String("open")) {
+                side->close();
+                side->open(dataSet);
+            }
+            return suite.measure(*side, what, dataSet, warmRuns);
+        };
+        result.ours = warmOf(suite.ours);
+        if (what != QLatin1String("test"))
+            result.baseline = warmOf(suite.baseline);
         printResult(result);
         results << result;
 
