@@ -106,6 +106,7 @@ void BaselineSide::open(const DataSet& dataSet)
 
     mProxy = new QSortFilterProxyModel(mModel);
     mProxy->setSourceModel(mModel);
+    mProxy->setDynamicSortFilter(true);
 
     mWindow = new QWidget;
     auto* layout = new QVBoxLayout(mWindow);
@@ -141,26 +142,6 @@ void BaselineSide::close()
     mPending.clear();
 }
 
-void BaselineSide::fitColumns()
-{
-    // The same calls as our editor makes when it loads a table.
-    mView->setUpdatesEnabled(true);
-    mView->update();
-    mView->resizeColumnsToContents();
-    mView->verticalHeader()->setFixedWidth(25);
-    QHeaderView* header = mView->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSections(QHeaderView::ResizeToContents);
-    for (int section = 0; section < header->count(); ++section)
-        header->resizeSection(section, qMax(header->sectionSizeHint(section), mView->columnWidth(section)) + 20);
-    // No column wider than a third of the table (at least 240 pixels): longer texts wrap.
-    const int limit = qMax(240, mView->viewport()->width() / 3);
-    for (int section = 0; section < header->count(); ++section) {
-        if (header->sectionSize(section) > limit)
-            header->resizeSection(section, limit);
-    }
-}
-
 void BaselineSide::load()
 {
     mView->setUpdatesEnabled(false);
@@ -168,7 +149,8 @@ void BaselineSide::load()
     mView->setModel(mProxy);
     mView->setSelectionBehavior(QAbstractItemView::SelectRows);
     mView->setSelectionMode(QAbstractItemView::SingleSelection);
-    fitColumns();
+    fitBaselineColumns(mView, 25);
+    mView->setUpdatesEnabled(true);
     paintNow(mView->viewport());
 }
 
@@ -183,7 +165,6 @@ void BaselineSide::rows()
 
 void BaselineSide::sort(const QString& column, int order)
 {
-    mProxy->setDynamicSortFilter(true);
     if (order < 0)
         mProxy->sort(-1);
     else

@@ -35,7 +35,6 @@ public:
     QString cellText(int row, int column) const override;
 
 private:
-    void fitColumns();
     int columnOf(const QString& name) const;
 
     DataSet mDataSet;

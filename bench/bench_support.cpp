@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QHeaderView>
 #include <QProcess>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
@@ -228,11 +230,34 @@ qint64 residentKiB()
     return qint64(resident) * sysconf(_SC_PAGESIZE) / 1024;
 }
 
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 void releaseFreeHeap()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void fitBaselineColumns(QTableView* view, int rowHeaderWidth)
+{
+    view->verticalHeader()->setFixedWidth(rowHeaderWidth >= 0 ? rowHeaderWidth
+                                                              : qMax(25, view->verticalHeader()->sizeHint().width()));
+    view->resizeColumnsToContents();
+    QHeaderView* header = view->horizontalHeader();
+    const int limit = qMax(240, view->viewport()->width() / 3);
+    for (int section = 0; section < header->count(); ++section)
+        header->resizeSection(section, qMin(limit, header->sectionSize(section) + 20));
 }
 
 void paintNow(QWidget* widget)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+class QTableView;
 class QWidget;
 
 namespace KVX4Bench {
@@ -65,8 +66,16 @@ private:
 
 // Resident memory of this process in KiB (from /proc/self/statm); -1 when unknown.
 qint64 residentKiB();
+// The most resident memory this process has had, in KiB (VmHWM of /proc/self/status); -1 when unknown.
+qint64 peakResidentKiB();
 // Gives freed heap back to the system so that resident memory reflects what is in use.
 void releaseFreeHeap();
+
+// The baselines' column fitting, giving our editors' widths: the row header `rowHeaderWidth` wide (-1: wide
+// enough for the largest row number, at least 25 pixels), each column
+// fitted to its header and the rows in view (measured once), 20 pixels added, no column wider than a third of
+// the table (at least 240 pixels): longer texts wrap.
+void fitBaselineColumns(QTableView* view, int rowHeaderWidth = -1);
 
 // Lets pending events run (what they left to paint is painted), then paints the widget (a view's
 // viewport) at once.

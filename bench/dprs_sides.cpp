@@ -323,6 +323,7 @@ public:
             }
             table.proxy = new QSortFilterProxyModel(table.model);
             table.proxy->setSourceModel(table.model);
+            table.proxy->setDynamicSortFilter(true);
             table.view = new QTableView;
             setUpView(table.view);
             table.view->setModel(table.proxy);
@@ -330,7 +331,7 @@ public:
         }
         mWindow->resize(1280, 800);
         mWindow->show();
-        fitColumns(current());
+        fitBaselineColumns(current());
         paintNow(current()->viewport());
     }
 
@@ -352,7 +353,7 @@ public:
         table.view->setModel(nullptr);
         table.view->setModel(table.proxy);
         table.view->setUpdatesEnabled(true);
-        fitColumns(table.view);
+        fitBaselineColumns(table.view);
         paintNow(table.view->viewport());
     }
 
@@ -368,7 +369,7 @@ public:
             // The table left is written when it holds edits.
             store(mTabs->currentIndex());
             mTabs->setCurrentIndex(index);
-            fitColumns(current());
+            fitBaselineColumns(current());
             paintNow(current()->viewport());
         }
     }
@@ -376,7 +377,6 @@ public:
     void sort(const QString& column, int order) override
     {
         QSortFilterProxyModel* proxy = mTables[mTabs->currentIndex()].proxy;
-        proxy->setDynamicSortFilter(true);
         if (order < 0)
             proxy->sort(-1);
         else
@@ -449,24 +449,6 @@ private:
         view->horizontalHeader()->setCascadingSectionResizes(true);
         view->horizontalHeader()->setStretchLastSection(false);
         view->verticalHeader()->setSectionsMovable(true);
-    }
-
-    // The calls our editor makes when it shows a table: columns fitted to the rows in view and to their
-    // headers, no column wider than a third of the table (at least 240 pixels).
-    static void fitColumns(QTableView* view)
-    {
-        view->resizeColumnsToContents();
-        view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
-        QHeaderView* header = view->horizontalHeader();
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        header->resizeSections(QHeaderView::ResizeToContents);
-        for (int section = 0; section < header->count(); ++section)
-            header->resizeSection(section, qMax(header->sectionSizeHint(section), view->columnWidth(section)) + 20);
-        const int limit = qMax(240, view->viewport()->width() / 3);
-        for (int section = 0; section < header->count(); ++section) {
-            if (header->sectionSize(section) > limit)
-                header->resizeSection(section, limit);
-        }
     }
 
     // "Height" of the shown table's middle row, as the cell editor would commit it.

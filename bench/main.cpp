@@ -2,13 +2,17 @@
 //
 //   kvx4-bench [--rows N[,N...]] [--repeat K] [--json FILE] [--ops NAME[,NAME...]] [--side ours|baseline]
 //
-// For every size and operation both sides run in this process: one warm-up, then K timed runs; a line
-// gives the median and minimum of each side and the ratio of the medians (ours / baseline). Memory is
-// measured in a fresh child process per side (resident memory added by opening the supplier).
+// Every table size runs in a process of its own (this program started again with --size-run), so that what
+// ran at one size does not weigh on the next. In it, for every operation both sides are timed warm (on a
+// freshly opened table, one warm-up, then K runs) and cold (the first run after a fresh open, min(K, 3)
+// times; for open, the first open of the process). Memory and peak resident memory are measured in a fresh process per
+// side; the save floor is the same file written by a streaming writer and synced.
 #include "baseline_side.h"
+#include "bench_results.h"
 #include "bench_support.h"
 #include "dprs_sides.h"
 #include "our_side.h"
+#include "save_floor.h"
 #include "soldering_sides.h"
 
 #include <QApplication>
@@ -24,23 +28,13 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
-#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 using namespace KVX4Bench;
 
 namespace {
-
-struct Result
-{
-    QString op;
-    int rows = 0;
-    Stats ours;
-    Stats baseline;
-    QString unit = QStringLiteral("ms");
-    double ratio() const { return (ours.valid && baseline.valid && baseline.median > 0) ? ours.median / baseline.median : -1; }
-};
 
 const QStringList kOperations = {QStringLiteral("open"),   QStringLiteral("load"),
                                  QStringLiteral("rows"),   QStringLiteral("sort Package Type"),
@@ -75,6 +69,29 @@ QString operationKey(const QString& op)
     return key;
 }
 
+// The operations of one editor that its sides share, with the editor's columns and filter.
+struct EditorOperations
+{
+    // Prefix of the side names ("", "soldering-", "dprs-") and of the operations ("", "soldering ", "dprs ").
+    QString sidePrefix;
+    QString opPrefix;
+    QStringList sortColumns;
+    QString filterColumn;
+    QString filterText;
+};
+
+const EditorOperations& editorOperations(const QString& sideName)
+{
+    static const EditorOperations classification{QString(), QString(), {"Package Type", "Length"}, "JEDEC", "so"};
+    static const EditorOperations soldering{"soldering-", "soldering ", {"Toe", "LeadType"}, "LeadType", "G"};
+    static const EditorOperations dprs{"dprs-", "dprs ", {"Package Type", "Height"}, "MountType", "SMD"};
+    if (sideName.startsWith(soldering.sidePrefix))
+        return soldering;
+    if (sideName.startsWith(dprs.sidePrefix))
+        return dprs;
+    return classification;
+}
+
 std::unique_ptr<BenchSide> makeSide(const QString& name)
 {
     if (name == QLatin1String("soldering-ours"))
@@ -87,14 +104,24 @@ std::unique_ptr<BenchSide> makeSide(const QString& name)
         return makeBaselineDprsSide();
     if (name == QLatin1String("ours"))
         return makeOurSide();
-    return std::make_unique<BaselineSide>();
+    if (name == QLatin1String("baseline"))
+        return std::make_unique<BaselineSide>();
+    return nullptr;
 }
 
-// One warm-up, then `repeat` timed runs of `run`; `prepare` runs untimed before each.
-Stats measure(int repeat, const std::function<void(int)>& prepare, const std::function<void(int)>& run)
+// How an operation is run: warm (one warm-up, then `repeat` timed runs) or cold (one timed run, kept).
+struct Runs
+{
+    int repeat = 1;
+    bool cold = false;
+};
+
+// `run` timed as `runs` says; `prepare` runs untimed before each.
+Stats measure(const Runs& runs, const std::function<void(int)>& prepare, const std::function<void(int)>& run)
 {
     QVector<double> times;
-    for (int i = 0; i <= repeat; ++i) {
+    const int first = runs.cold ? 1 : 0;
+    for (int i = first; i <= (runs.cold ? 1 : runs.repeat); ++i) {
         if (prepare)
             prepare(i);
         Clock clock;
@@ -110,19 +137,19 @@ Stats measure(int repeat, const std::function<void(int)>& prepare, const std::fu
 // "sort <column>" (ascending, then descending), filter (the column to one text, then cleared), edit, save.
 // Empty for any other operation.
 std::optional<Stats> measureSharedOperation(BenchSide& side, const QString& what, const DataSet& dataSet,
-                                            int repeat, const QString& filterColumn, const QString& filterText)
+                                            const Runs& runs, const EditorOperations& editor)
 {
     if (!side.isOpen())
         side.open(dataSet);
     if (what == QLatin1String("open"))
-        return measure(repeat, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
+        return measure(runs, [&](int) { side.close(); }, [&](int) { side.open(dataSet); });
     if (what == QLatin1String("load"))
-        return measure(repeat, nullptr, [&](int) { side.load(); });
+        return measure(runs, nullptr, [&](int) { side.load(); });
     if (what == QLatin1String("rows"))
-        return measure(repeat, nullptr, [&](int) { side.rows(); });
+        return measure(runs, nullptr, [&](int) { side.rows(); });
     if (what.startsWith(QLatin1String("sort "))) {
         const QString column = what.mid(5);
-        Stats stats = measure(repeat, [&](int) { side.sort(column, -1); },
+        Stats stats = measure(runs, [&](int) { side.sort(column, -1); },
                               [&](int) {
                                   side.sort(column, Qt::AscendingOrder);
                                   side.sort(column, Qt::DescendingOrder);
@@ -131,56 +158,51 @@ std::optional<Stats> measureSharedOperation(BenchSide& side, const QString& what
         return stats;
     }
     if (what.startsWith(QLatin1String("filter"))) {
-        return measure(repeat, nullptr, [&](int) {
-            side.filter(filterColumn, filterText);
-            side.filter(filterColumn, QString());
+        return measure(runs, nullptr, [&](int) {
+            side.filter(editor.filterColumn, editor.filterText);
+            side.filter(editor.filterColumn, QString());
         });
     }
     if (what == QLatin1String("edit"))
-        return measure(repeat, nullptr, [&](int) { side.edit(); });
+        return measure(runs, nullptr, [&](int) { side.edit(); });
     if (what == QLatin1String("save"))
-        return measure(repeat, [&](int) { side.edit(); }, [&](int) { side.save(); });
+        return measure(runs, [&](int) { side.edit(); }, [&](int) { side.save(); });
     return std::nullopt;
 }
 
-Stats measureOperation(BenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
-{
-    return measureSharedOperation(side, op, dataSet, repeat, QStringLiteral("JEDEC"), QStringLiteral("so"))
-        .value_or(Stats());
-}
-
-Stats measureSolderingOperation(SolderingBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+Stats measureSolderingOperation(SolderingBenchSide& side, const QString& what, const DataSet& dataSet,
+                                const Runs& runs)
 {
     if (!side.isOpen())
         side.open(dataSet);
-    const QString what = op.mid(QStringLiteral("soldering ").size());
     // The level switch loads the supplier's table at Level C, then at Level A.
     if (what == QLatin1String("level switch"))
-        return measure(repeat, nullptr, [&](int) { side.load(); });
+        return measure(runs, nullptr, [&](int) { side.load(); });
     if (what == QLatin1String("drag"))
-        return measure(repeat, nullptr, [&](int) { side.drag(); });
+        return measure(runs, nullptr, [&](int) { side.drag(); });
     if (what == QLatin1String("add and delete"))
-        return measure(repeat, nullptr, [&](int) { side.addAndDelete(); });
-    return measureSharedOperation(side, what, dataSet, repeat, QStringLiteral("LeadType"), QStringLiteral("G"))
+        return measure(runs, nullptr, [&](int) { side.addAndDelete(); });
+    return measureSharedOperation(side, what, dataSet, runs, editorOperations(QStringLiteral("soldering-")))
         .value_or(Stats());
 }
 
-Stats measureDprsOperation(DprsBenchSide& side, const QString& op, const DataSet& dataSet, int repeat)
+Stats measureDprsOperation(DprsBenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs)
 {
     if (!side.isOpen())
         side.open(dataSet);
-    const QString what = op.mid(QStringLiteral("dprs ").size());
     if (what == QLatin1String("tab switch"))
-        return measure(repeat, nullptr, [&](int) { side.switchTab(); });
+        return measure(runs, nullptr, [&](int) { side.switchTab(); });
     if (what == QLatin1String("edited tab switch"))
-        return measure(repeat, [&](int) { side.editOne(); }, [&](int) { side.switchTab(); });
+        return measure(runs, [&](int) { side.editOne(); }, [&](int) { side.switchTab(); });
     if (what == QLatin1String("test"))
-        return measure(repeat, nullptr, [&](int) { side.test(); });
-    return measureSharedOperation(side, what, dataSet, repeat, QStringLiteral("MountType"), QStringLiteral("SMD"))
+        return measure(runs, nullptr, [&](int) { side.test(); });
+    return measureSharedOperation(side, what, dataSet, runs, editorOperations(QStringLiteral("dprs-")))
         .value_or(Stats());
 }
 
-// In a child process: the resident memory that opening the supplier adds, after a warm-up on a small one.
+// In a child process running one side only: the resident memory that opening the supplier and showing every
+// cell adds (after a warm-up on a small supplier), then the peak resident memory after the editor's shared
+// operations ran once (rows, sorts, filter, edit, save).
 int memoryProbe(const QString& sideName, const QString& root, const QString& warmRoot)
 {
     std::unique_ptr<BenchSide> side = makeSide(sideName);
@@ -204,18 +226,30 @@ int memoryProbe(const QString& sideName, const QString& root, const QString& war
     paintNow(nullptr);
     const qint64 after = residentKiB();
     std::printf("memory-kib %lld %d\n", static_cast<long long>(after - before), side->shownRows());
+    const EditorOperations& editor = editorOperations(sideName);
+    side->rows();
+    for (const QString& column : editor.sortColumns) {
+        side->sort(column, Qt::AscendingOrder);
+        side->sort(column, Qt::DescendingOrder);
+        side->sort(column, -1);
+    }
+    side->filter(editor.filterColumn, editor.filterText);
+    side->filter(editor.filterColumn, QString());
+    side->edit();
+    side->save();
+    paintNow(nullptr);
+    std::printf("peak-kib %lld\n", static_cast<long long>(peakResidentKiB()));
     std::fflush(stdout);
     side->close();
     return 0;
 }
 
-// KiB per row, rows being `rowsPerSet` (the data set's rows unless given).
-Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QString& warmRoot, int repeat,
-                    int rowsPerSet = 0)
+// KiB per row (rows being `rowsPerSet`) and peak resident MiB of a side, from `repeat` probes.
+std::pair<Stats, Stats> measureMemory(const QString& sideName, const DataSet& dataSet, const QString& warmRoot,
+                                      int repeat, int rowsPerSet)
 {
-    if (rowsPerSet <= 0)
-        rowsPerSet = dataSet.rows;
-    QVector<double> values;
+    QVector<double> perRow;
+    QVector<double> peak;
     for (int i = 0; i < repeat; ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -224,16 +258,17 @@ Stats measureMemory(const QString& sideName, const DataSet& dataSet, const QStri
                      QStringLiteral("--warm-root"), warmRoot});
         if (!child.waitForFinished(1800000) || child.exitCode() != 0) {
             std::fprintf(stderr, "kvx4-bench: the memory probe of %s failed\n", qPrintable(sideName));
-            return Stats();
+            return {};
         }
-        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-        for (const QByteArray& line : lines) {
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() >= 2 && parts.at(0) == "memory-kib")
-                values << parts.at(1).toDouble() / rowsPerSet;
+                perRow << parts.at(1).toDouble() / rowsPerSet;
+            else if (parts.size() >= 2 && parts.at(0) == "peak-kib")
+                peak << parts.at(1).toDouble() / 1024.0;
         }
     }
-    return statsOf(values);
+    return {statsOf(perRow), statsOf(peak)};
 }
 
 // Both sides should show the same texts: a sample of cells is compared once per size.
@@ -267,94 +302,232 @@ void compareTexts(BenchSide& ours, BenchSide& baseline, const DataSet& dataSet)
                      cells, qPrintable(example));
 }
 
-QString number(double value)
+// One editor's operations at one size: a generated supplier, both sides' texts compared where the editor asks
+// for it, every operation measured warm and cold on both sides, the save floor beside the save, memory in
+// fresh processes.
+struct Suite
 {
-    return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', value >= 100 ? 1 : (value >= 10 ? 2 : 3));
-}
+    QStringList operations;
+    BenchSide* ours;
+    BenchSide* baseline;
+    std::function<bool(const QString& root, int rows, DataSet& dataSet)> generate;
+    QString folder;
+    EditorOperations editor;
+    // Table rows per supplier row (the DPRS supplier has seven tables).
+    int tables;
+    bool compare;
+    // The file the editor's save writes.
+    std::function<QString(const DataSet&)> savedFile;
+    // An operation by its name without the editor's prefix.
+    std::function<Stats(BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs)> measure;
+};
 
-void printHeader()
+bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, const DataSet& warm,
+              QList<Result>& results)
 {
-    std::printf("%-26s %7s %12s %10s %12s %10s %7s\n", "operation", "rows", "ours median", "ours min",
-                "base median", "base min", "ratio");
-    std::fflush(stdout);
-}
+    if (suite.operations.isEmpty())
+        return true;
+    DataSet dataSet;
+    if (!suite.generate(scratch + QStringLiteral("/%1%2").arg(suite.folder).arg(rows), rows, dataSet))
+        return false;
+    const int coldRuns = qMin(repeat, 3);
+    const Runs warmRuns{repeat, false};
+    // The first open of each side in this process (after a small supplier was opened and closed) is the
+    // cold open.
+    auto firstOpen = [&](BenchSide* side) {
+        if (!side)
+            return Stats();
+        side->open(warm);
+        side->close();
+        Clock clock;
+        side->open(dataSet);
+        return statsOf({clock.elapsedMs()});
+    };
+    const Stats oursFirstOpen = firstOpen(suite.ours);
+    const Stats baselineFirstOpen = firstOpen(suite.baseline);
+    if (suite.compare && suite.ours && suite.baseline)
+        compareTexts(*suite.ours, *suite.baseline, dataSet);
 
-void printResult(const Result& result)
-{
-    auto text = [](const Stats& stats, bool median) {
-        return stats.valid ? number(median ? stats.median : stats.min) : QStringLiteral("n/a");
+    auto cold = [&](BenchSide* side, const QString& what) {
+        if (!side)
+            return Stats();
+        QVector<double> times;
+        for (int i = 0; i < coldRuns; ++i) {
+            side->close();
+            side->open(dataSet);
+            const Stats once = suite.measure(*side, what, dataSet, Runs{1, true});
+            if (once.valid)
+                times << once.median;
+        }
+        return statsOf(times);
     };
-    std::printf("%-26s %7d %12s %10s %12s %10s %7s%s\n", qPrintable(result.op), result.rows,
-                qPrintable(text(result.ours, true)), qPrintable(text(result.ours, false)),
-                qPrintable(text(result.baseline, true)), qPrintable(text(result.baseline, false)),
-                qPrintable(result.ratio() < 0 ? QStringLiteral("n/a") : QString::number(result.ratio(), 'f', 2)),
-                result.unit == QLatin1String("ms") ? "" : qPrintable(QStringLiteral("  (") + result.unit + ")"));
-    std::fflush(stdout);
-}
 
-// The targets: ratios at 10,000 and 50,000 rows, growth from 10,000 to 50,000, edit from 1,000 to 50,000
-// and memory per row.
-void printTargets(const QList<Result>& results)
-{
-    std::map<std::pair<QString, int>, Result> byKey;
-    for (const Result& result : results)
-        byKey[{result.op, result.rows}] = result;
-    auto find = [&](const QString& op, int rows) -> const Result* {
-        auto it = byKey.find({op, rows});
-        return it == byKey.end() ? nullptr : &it->second;
-    };
-    std::printf("\ntargets\n");
-    int failed = 0;
-    auto report = [&](const QString& what, double value, double limit) {
-        if (value < 0)
-            return;
-        const bool holds = value <= limit;
-        failed += holds ? 0 : 1;
-        std::printf("  %-44s %7.2f  (at most %.1f)  %s\n", qPrintable(what), value, limit, holds ? "holds" : "FAILS");
-    };
-    QStringList ops;
-    for (const Result& result : results) {
-        if (!ops.contains(result.op))
-            ops << result.op;
-    }
-    for (const QString& op : qAsConst(ops)) {
-        const Result* r1k = find(op, 1000);
-        const Result* r10k = find(op, 10000);
-        const Result* r50k = find(op, 50000);
-        if (op.endsWith(QLatin1String("memory"))) {
-            for (const Result* r : {r1k, r10k, r50k}) {
-                if (r)
-                    report(QStringLiteral("memory per row at %1 / baseline").arg(r->rows), r->ratio(), 2.0);
+    for (const QString& op : suite.operations) {
+        const QString what = op.mid(suite.editor.opPrefix.size());
+        Result result;
+        result.op = op;
+        result.rows = rows;
+        if (what == QLatin1String("memory")) {
+            // Both sides let go first, so that the probes run beside as little as possible.
+            for (BenchSide* side : {suite.ours, suite.baseline}) {
+                if (side)
+                    side->close();
             }
+            const int probes = qMin(repeat, 3);
+            const int perRow = suite.tables * rows;
+            Result peak;
+            peak.op = suite.editor.opPrefix + QStringLiteral("peak RSS");
+            peak.rows = rows;
+            peak.unit = QStringLiteral("MiB");
+            if (suite.ours)
+                std::tie(result.ours, peak.ours) =
+                    measureMemory(suite.editor.sidePrefix + QStringLiteral("ours"), dataSet, warm.root, probes, perRow);
+            if (suite.baseline)
+                std::tie(result.baseline, peak.baseline) = measureMemory(
+                    suite.editor.sidePrefix + QStringLiteral("baseline"), dataSet, warm.root, probes, perRow);
+            result.unit = QStringLiteral("KiB/row");
+            printResult(result);
+            printResult(peak);
+            results << result << peak;
             continue;
         }
-        if (r10k)
-            report(QStringLiteral("%1 at 10000 / baseline").arg(op), r10k->ratio(), 1.5);
-        if (r50k)
-            report(QStringLiteral("%1 at 50000 / baseline").arg(op), r50k->ratio(), 2.0);
-        if (r10k && r50k && r10k->ours.valid && r50k->ours.valid && r10k->ours.median > 0)
-            report(QStringLiteral("%1 ours 50000 / 10000").arg(op), r50k->ours.median / r10k->ours.median, 6.0);
-        if (op.endsWith(QLatin1String("edit")) && r1k && r50k && r1k->ours.valid && r50k->ours.valid
-            && r1k->ours.median > 0)
-            report(QStringLiteral("%1 ours 50000 / 1000").arg(op), r50k->ours.median / r1k->ours.median, 2.0);
+        if (what == QLatin1String("open")) {
+            result.oursCold = oursFirstOpen;
+            result.baselineCold = baselineFirstOpen;
+        } else {
+            result.oursCold = cold(suite.ours, what);
+            // The baseline has no Test.
+            if (what != QLatin1String("test"))
+                result.baselineCold = cold(suite.baseline, what);
+        }
+        // Warm runs start from a fresh open too, so that what an earlier operation left (rows of their own
+        // height, a sort) does not weigh on this one.
+        auto warmOf = [&](BenchSide* side) {
+            if (!side)
+                return Stats();
+            if (what != QLatin1String("open")) {
+                side->close();
+                side->open(dataSet);
+            }
+            return suite.measure(*side, what, dataSet, warmRuns);
+        };
+        result.ours = warmOf(suite.ours);
+        if (what != QLatin1String("test"))
+            result.baseline = warmOf(suite.baseline);
+        printResult(result);
+        results << result;
+
+        if (what == QLatin1String("save")) {
+            // The floor: the file as the editor saved it, written by a streaming writer and synced.
+            SaveFloor floor;
+            Result floorResult;
+            floorResult.op = suite.editor.opPrefix + QStringLiteral("save floor");
+            floorResult.rows = rows;
+            const QString target = dataSet.root + QStringLiteral("/save-floor.json");
+            if (floor.load(suite.savedFile(dataSet)))
+                floorResult.ours = measure(warmRuns, nullptr, [&](int) { floor.write(target); });
+            printResult(floorResult);
+            results << floorResult;
+        }
     }
-    std::printf("  %d target(s) not met\n", failed);
+    for (BenchSide* side : {suite.ours, suite.baseline}) {
+        if (side)
+            side->close();
+    }
+    return true;
 }
 
-bool writeJson(const QString& path, const QList<Result>& results)
+// In the process of one size: every selected operation of the three editors; the results to `resultsFile`.
+int sizeRun(int rows, int repeat, const QStringList& operations, const QStringList& solderingOperations,
+            const QStringList& dprsOperations, const QString& onlySide, const QString& resultsFile)
 {
-    QJsonArray array;
-    for (const Result& result : results) {
-        QJsonObject object{{"op", result.op}, {"rows", result.rows}};
-        object.insert(QStringLiteral("ours_ms"), result.ours.valid ? QJsonValue(result.ours.median) : QJsonValue());
-        object.insert(QStringLiteral("baseline_ms"),
-                      result.baseline.valid ? QJsonValue(result.baseline.median) : QJsonValue());
-        object.insert(QStringLiteral("ratio"), result.ratio() < 0 ? QJsonValue() : QJsonValue(result.ratio()));
-        if (result.unit != QLatin1String("ms"))
-            object.insert(QStringLiteral("unit"), result.unit);
-        array.append(object);
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kvx4-bench-XXXXXX"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "kvx4-bench: cannot create a scratch folder\n");
+        return 2;
     }
-    const QJsonObject root{{"cores", QThread::idealThreadCount()}, {"results", array}};
+    DataSet warm;
+    if (!generateDataSet(scratch.path() + QStringLiteral("/warm"), 50, warm))
+        return 2;
+    const bool withOurs = onlySide != QLatin1String("baseline");
+    const bool withBaseline = onlySide != QLatin1String("ours");
+    auto sideOrNull = [](bool wanted, const QStringList& ops, auto make) {
+        return wanted && !ops.isEmpty() ? make() : nullptr;
+    };
+    std::unique_ptr<BenchSide> ours = sideOrNull(withOurs, operations, makeOurSide);
+    std::unique_ptr<BenchSide> baseline =
+        sideOrNull(withBaseline, operations, [] { return std::unique_ptr<BenchSide>(new BaselineSide); });
+    std::unique_ptr<SolderingBenchSide> ourSoldering = sideOrNull(withOurs, solderingOperations, makeOurSolderingSide);
+    std::unique_ptr<SolderingBenchSide> baselineSoldering =
+        sideOrNull(withBaseline, solderingOperations, makeBaselineSolderingSide);
+    std::unique_ptr<DprsBenchSide> ourDprs = sideOrNull(withOurs, dprsOperations, makeOurDprsSide);
+    std::unique_ptr<DprsBenchSide> baselineDprs = sideOrNull(withBaseline, dprsOperations, makeBaselineDprsSide);
+
+    const QList<Suite> suites{
+        {operations, ours.get(), baseline.get(), generateDataSet, QStringLiteral("rows"),
+         editorOperations(QString()), 1, true, [](const DataSet& d) { return d.classificationFile(); },
+         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
+             return measureSharedOperation(side, what, dataSet, runs, editorOperations(QString())).value_or(Stats());
+         }},
+        {solderingOperations, ourSoldering.get(), baselineSoldering.get(), generateSolderingDataSet,
+         QStringLiteral("soldering"), editorOperations(QStringLiteral("soldering-")), 1, false,
+         [](const DataSet& d) { return d.solderingFile(); },
+         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
+             return measureSolderingOperation(static_cast<SolderingBenchSide&>(side), what, dataSet, runs);
+         }},
+        {dprsOperations, ourDprs.get(), baselineDprs.get(), generateDprsDataSet, QStringLiteral("dprs"),
+         editorOperations(QStringLiteral("dprs-")), 7, true,
+         [](const DataSet& d) { return d.dprsFile(QStringLiteral("Component")); },
+         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
+             return measureDprsOperation(static_cast<DprsBenchSide&>(side), what, dataSet, runs);
+         }},
+    };
+    QList<Result> results;
+    for (const Suite& suite : suites) {
+        if (!runSuite(suite, rows, repeat, scratch.path(), warm, results))
+            return 2;
+    }
+    QFile file(resultsFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QJsonDocument(toJson(results)).toJson(QJsonDocument::Compact)) < 0) {
+        std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(resultsFile));
+        return 2;
+    }
+    return 0;
+}
+
+// This program again for one size; its results, or false with a message on stderr.
+bool runSizeProcess(int rows, const QStringList& passOn, const QString& resultsFile, QList<Result>& results)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                passOn + QStringList{QStringLiteral("--size-run"), QString::number(rows), QStringLiteral("--results"),
+                                     resultsFile});
+    if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        std::fprintf(stderr, "kvx4-bench: the run at %d rows failed (exit code %d)\n", rows, child.exitCode());
+        return false;
+    }
+    QFile file(resultsFile);
+    QJsonParseError error;
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!document.isArray()) {
+        std::fprintf(stderr, "kvx4-bench: the run at %d rows left no results in %s\n", rows, qPrintable(resultsFile));
+        return false;
+    }
+    results << resultsFromJson(document.array());
+    return true;
+}
+
+bool writeJson(const QString& path, const QList<Result>& results, const QList<Target>& targets)
+{
+    QJsonArray targetArray;
+    for (const Target& target : targets)
+        targetArray.append(target.toJson());
+    const QJsonObject root{{"cores", QThread::idealThreadCount()}, {"results", toJson(results)},
+                           {"targets", targetArray}};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0) {
@@ -372,6 +545,16 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
     gPreviousHandler(type, context, message);
+}
+
+QStringList selected(const QStringList& all, const QStringList& wanted)
+{
+    QStringList result;
+    for (const QString& op : all) {
+        if (wanted.isEmpty() || wanted.contains(operationKey(op)))
+            result << op;
+    }
+    return result;
 }
 
 } // namespace
@@ -394,31 +577,36 @@ int main(int argc, char* argv[])
         "soldering-filter-leadtype, soldering-edit, soldering-drag, soldering-add-and-delete, soldering-save,\n"
         "soldering-memory; and the DPRS editor against seven plain Qt tables on tabs: dprs-open, dprs-load,\n"
         "dprs-tab-switch, dprs-edited-tab-switch, dprs-sort-package-type, dprs-sort-height,\n"
-        "dprs-filter-mounttype, dprs-edit, dprs-save, dprs-test (ours only), dprs-memory.");
+        "dprs-filter-mounttype, dprs-edit, dprs-save, dprs-test (ours only), dprs-memory.\n"
+        "Every size runs in a process of its own; every operation is timed warm and cold.");
     parser.addHelpOption();
     parser.addOption({"rows", "Sizes in classification rows (default 1000,10000,50000).", "N[,N...]"});
-    parser.addOption({"repeat", "Timed runs per operation after one warm-up (default 5).", "K"});
-    parser.addOption({"json", "Also write the results to FILE.", "FILE"});
+    parser.addOption({"repeat", "Timed warm runs per operation after one warm-up (default 5).", "K"});
+    parser.addOption({"json", "Also write the results and targets to FILE.", "FILE"});
     parser.addOption({"ops", "Only these operations.", "NAME[,NAME...]"});
     parser.addOption({"side", "Only this side: ours or baseline (for profiling; no ratios).", "SIDE"});
-    QCommandLineOption probeOption("memory-probe", "Internal: measure the memory of one side.", "SIDE");
-    probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption rootOption("root", "Internal: data root of the memory probe.", "DIR");
-    rootOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption warmOption("warm-root", "Internal: warm-up data root of the memory probe.", "DIR");
-    warmOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(probeOption);
-    parser.addOption(rootOption);
-    parser.addOption(warmOption);
+    auto internal = [&](const char* name, const char* description, const char* value) {
+        QCommandLineOption option(QString::fromLatin1(name), QString::fromLatin1(description),
+                                  QString::fromLatin1(value));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+        return option;
+    };
+    const QCommandLineOption probeOption = internal("memory-probe", "Internal: measure the memory of one side.", "SIDE");
+    const QCommandLineOption rootOption = internal("root", "Internal: data root of the memory probe.", "DIR");
+    const QCommandLineOption warmOption = internal("warm-root", "Internal: warm-up data root of the memory probe.", "DIR");
+    const QCommandLineOption sizeRunOption = internal("size-run", "Internal: run one size in this process.", "N");
+    const QCommandLineOption resultsOption = internal("results", "Internal: results file of a size run.", "FILE");
     parser.process(app);
 
     if (parser.isSet(probeOption))
         return memoryProbe(parser.value(probeOption), parser.value(rootOption), parser.value(warmOption));
 
     QVector<int> sizes = {1000, 10000, 50000};
-    if (parser.isSet("rows")) {
+    const QString rowsText = parser.isSet(sizeRunOption) ? parser.value(sizeRunOption) : parser.value("rows");
+    if (!rowsText.isEmpty()) {
         sizes.clear();
-        for (const QString& part : parser.value("rows").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& part : rowsText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool ok = false;
             const int n = part.trimmed().toInt(&ok);
             if (!ok || n < 1 || n > 1000000) {
@@ -438,145 +626,46 @@ int main(int argc, char* argv[])
             return 64;
         }
     }
-    QStringList operations = kOperations;
-    QStringList solderingOperations = kSolderingOperations;
-    QStringList dprsOperations = kDprsOperations;
-    if (parser.isSet("ops")) {
-        const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        operations.clear();
-        for (const QString& op : kOperations) {
-            if (wanted.contains(operationKey(op)))
-                operations << op;
-        }
-        solderingOperations.clear();
-        for (const QString& op : kSolderingOperations) {
-            if (wanted.contains(operationKey(op)))
-                solderingOperations << op;
-        }
-        dprsOperations.clear();
-        for (const QString& op : kDprsOperations) {
-            if (wanted.contains(operationKey(op)))
-                dprsOperations << op;
-        }
-        if (operations.isEmpty() && solderingOperations.isEmpty() && dprsOperations.isEmpty()) {
-            std::fprintf(stderr, "kvx4-bench: --ops names none of the operations (see --help)\n");
-            return 64;
-        }
+    const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList operations = selected(kOperations, wanted);
+    const QStringList solderingOperations = selected(kSolderingOperations, wanted);
+    const QStringList dprsOperations = selected(kDprsOperations, wanted);
+    if (operations.isEmpty() && solderingOperations.isEmpty() && dprsOperations.isEmpty()) {
+        std::fprintf(stderr, "kvx4-bench: --ops names none of the operations (see --help)\n");
+        return 64;
     }
-
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kvx4-bench-XXXXXX"));
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "kvx4-bench: cannot create a scratch folder\n");
-        return 2;
-    }
-    DataSet warm;
-    if (!generateDataSet(scratch.path() + QStringLiteral("/warm"), 50, warm))
-        return 2;
-
     const QString onlySide = parser.value("side");
     if (!onlySide.isEmpty() && onlySide != QLatin1String("ours") && onlySide != QLatin1String("baseline")) {
         std::fprintf(stderr, "kvx4-bench: --side is ours or baseline\n");
         return 64;
     }
-    std::unique_ptr<BenchSide> ours = onlySide == QLatin1String("baseline") ? nullptr : makeOurSide();
-    std::unique_ptr<BaselineSide> baseline =
-        onlySide == QLatin1String("ours") ? nullptr : std::make_unique<BaselineSide>();
-    std::printf("kvx4-bench: %d cores, %d timed run(s) after one warm-up, times in ms\n", QThread::idealThreadCount(),
-                repeat);
+
+    if (parser.isSet(sizeRunOption))
+        return sizeRun(sizes.first(), repeat, operations, solderingOperations, dprsOperations, onlySide,
+                       parser.value(resultsOption));
+
+    QStringList passOn{QStringLiteral("--repeat"), QString::number(repeat)};
+    for (const char* name : {"ops", "side"}) {
+        if (parser.isSet(QString::fromLatin1(name)))
+            passOn << QStringLiteral("--") + QString::fromLatin1(name) << parser.value(QString::fromLatin1(name));
+    }
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kvx4-bench-results-XXXXXX"));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "kvx4-bench: cannot create a scratch folder\n");
+        return 2;
+    }
+    std::printf("kvx4-bench: %d cores, each size in its own process; warm: median of %d run(s) after one warm-up; "
+                "cold: median of %d first run(s) after a fresh open; times in ms\n",
+                QThread::idealThreadCount(), repeat, qMin(repeat, 3));
     printHeader();
-
     QList<Result> results;
-    // One editor's operations at every size: a generated supplier per size, both sides' texts compared where
-    // the editor asks for it, every operation measured on both sides (memory in fresh processes).
-    struct Suite
-    {
-        QStringList operations;
-        BenchSide* ours;
-        BenchSide* baseline;
-        std::function<bool(const QString& root, int rows, DataSet& dataSet)> generate;
-        QString folder;
-        // Prefix of the memory probes' side names ("", "soldering-", "dprs-").
-        QString memoryPrefix;
-        // Table rows per supplier row (the DPRS supplier has seven tables).
-        int tables;
-        bool compare;
-        std::function<Stats(BenchSide& side, const QString& op, const DataSet& dataSet)> measure;
-    };
-    const auto runSuite = [&](const Suite& suite) {
-        for (int rows : sizes) {
-            if (suite.operations.isEmpty())
-                break;
-            DataSet dataSet;
-            if (!suite.generate(scratch.path() + QStringLiteral("/%1%2").arg(suite.folder).arg(rows), rows, dataSet))
-                return false;
-            if (suite.compare && suite.ours && suite.baseline)
-                compareTexts(*suite.ours, *suite.baseline, dataSet);
-            for (const QString& op : suite.operations) {
-                Result result;
-                result.op = op;
-                result.rows = rows;
-                if (op.endsWith(QLatin1String("memory"))) {
-                    // Both sides let go first, so that the probes run beside as little as possible.
-                    if (suite.ours)
-                        suite.ours->close();
-                    if (suite.baseline)
-                        suite.baseline->close();
-                    const int probes = qMin(repeat, 3);
-                    const int perRow = suite.tables > 1 ? suite.tables * rows : 0;
-                    if (suite.ours)
-                        result.ours = measureMemory(suite.memoryPrefix + QStringLiteral("ours"), dataSet, warm.root,
-                                                    probes, perRow);
-                    if (suite.baseline)
-                        result.baseline = measureMemory(suite.memoryPrefix + QStringLiteral("baseline"), dataSet,
-                                                        warm.root, probes, perRow);
-                    result.unit = QStringLiteral("KiB/row");
-                } else {
-                    if (suite.ours)
-                        result.ours = suite.measure(*suite.ours, op, dataSet);
-                    // The baseline has no Test.
-                    if (suite.baseline && op != QLatin1String("dprs test"))
-                        result.baseline = suite.measure(*suite.baseline, op, dataSet);
-                }
-                printResult(result);
-                results << result;
-            }
-            if (suite.ours)
-                suite.ours->close();
-            if (suite.baseline)
-                suite.baseline->close();
-        }
-        return true;
-    };
-
-    if (!runSuite({operations, ours.get(), baseline.get(), generateDataSet, QStringLiteral("rows"), QString(), 1,
-                   true, [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
-                       return measureOperation(side, op, dataSet, repeat);
-                   }}))
-        return 2;
-
-    std::unique_ptr<SolderingBenchSide> ourSoldering =
-        onlySide == QLatin1String("baseline") || solderingOperations.isEmpty() ? nullptr : makeOurSolderingSide();
-    std::unique_ptr<SolderingBenchSide> baselineSoldering =
-        onlySide == QLatin1String("ours") || solderingOperations.isEmpty() ? nullptr : makeBaselineSolderingSide();
-    if (!runSuite({solderingOperations, ourSoldering.get(), baselineSoldering.get(), generateSolderingDataSet,
-                   QStringLiteral("soldering"), QStringLiteral("soldering-"), 1, false,
-                   [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
-                       return measureSolderingOperation(static_cast<SolderingBenchSide&>(side), op, dataSet, repeat);
-                   }}))
-        return 2;
-
-    std::unique_ptr<DprsBenchSide> ourDprs =
-        onlySide == QLatin1String("baseline") || dprsOperations.isEmpty() ? nullptr : makeOurDprsSide();
-    std::unique_ptr<DprsBenchSide> baselineDprs =
-        onlySide == QLatin1String("ours") || dprsOperations.isEmpty() ? nullptr : makeBaselineDprsSide();
-    if (!runSuite({dprsOperations, ourDprs.get(), baselineDprs.get(), generateDprsDataSet, QStringLiteral("dprs"),
-                   QStringLiteral("dprs-"), 7, true,
-                   [&](BenchSide& side, const QString& op, const DataSet& dataSet) {
-                       return measureDprsOperation(static_cast<DprsBenchSide&>(side), op, dataSet, repeat);
-                   }}))
-        return 2;
-    printTargets(results);
-    if (parser.isSet("json") && !writeJson(parser.value("json"), results))
+    for (int rows : sizes) {
+        if (!runSizeProcess(rows, passOn, scratch.path() + QStringLiteral("/%1.json").arg(rows), results))
+            return 2;
+    }
+    const QList<Target> targets = targetsOf(results);
+    printTargets(targets);
+    if (parser.isSet("json") && !writeJson(parser.value("json"), results, targets))
         return 2;
     return 0;
 }

@@ -286,7 +286,7 @@ public:
         }
         mWindow->resize(1280, 800);
         mWindow->show();
-        fitColumns(mViews[0]);
+        fitBaselineColumns(mViews[0]);
         paintNow(mViews[0]->viewport());
     }
 
@@ -302,7 +302,7 @@ public:
     {
         for (int level : {2, 0}) {
             mTabs->setCurrentIndex(level);
-            fitColumns(mViews[level]);
+            fitBaselineColumns(mViews[level]);
             paintNow(mViews[level]->viewport());
         }
     }
@@ -425,18 +425,6 @@ public:
 
 private:
     QTableView* current() const { return mViews[mTabs->currentIndex()]; }
-
-    // The calls our editor makes when it loads a level.
-    static void fitColumns(QTableView* view)
-    {
-        view->resizeColumnsToContents();
-        view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
-        QHeaderView* header = view->horizontalHeader();
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        header->resizeSections(QHeaderView::ResizeToContents);
-        for (int section = 0; section < header->count(); ++section)
-            header->resizeSection(section, qMax(header->sectionSizeHint(section), view->columnWidth(section)) + 20);
-    }
 
     DataSet mDataSet;
     QJsonObject mTerms;

@@ -338,7 +338,7 @@ void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, 
                      SLOT(onRuleTableView_filterChangedNotification(int, QStringList&)));
     QObject::connect(view, SIGNAL(filterClearedNotification(int)), mEditor,
                      SLOT(onRuleTableView_filterClearedNotification(int)));
-    QObject::connect(mEditor, SIGNAL(supplierSelected(QString)), view, SLOT(forceResizeRowsToContents()));
+    QObject::connect(mEditor, SIGNAL(supplierSelected(QString)), view, SLOT(fitRowsNearView()));
 }
 
 void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy)
@@ -356,6 +356,8 @@ void EditorBehaviour::fitLoadedTable(RuleTableView* view)
     view->resizeColumnsToContents();
     view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
     mEditor->updateFilterWidget(view);
+    // The columns have their widths now: the rows near the view fit them.
+    view->fitRowsNearView();
 }
 
 // ---- labels

@@ -129,7 +129,8 @@ public:
     // ---- views
     // Sets a view of the editor up: its table name and editor, its delegate (whose hints reach the
     // information label while its cell editor is open) and tooltip, the view's requests to the editor's
-    // filter and sort slots, the editor's supplierSelected to the view's row fitting; SupplierModels
+    // filter and sort slots, the editor's supplierSelected to the view's fitting of the rows near the view
+    // (fitRowsNearView); SupplierModels
     // detaches it before a model it shows is dropped. Before any table loads (the picture strips ask
     // for their values while they are filled).
     void attachView(RuleTableView* view, const QString& tableName, RuleTableItemDelegate* delegate,
@@ -138,7 +139,7 @@ public:
     // Shows the proxy in the view with its row menu and this editor as the units provider.
     void showProxy(RuleTableView* view, RuleTableSortFilterProxyModel* proxy);
     // After a table was loaded into the view: columns fitted (and capped), the row header wide enough
-    // for the largest row number (at least 25 pixels).
+    // for the largest row number (at least 25 pixels), the rows near the view fitted to the columns.
     void fitLoadedTable(RuleTableView* view);
 
     // ---- labels

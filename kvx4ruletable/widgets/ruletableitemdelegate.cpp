@@ -164,6 +164,17 @@ QSize RuleTableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return size;
 }
 
+int RuleTableItemDelegate::heightHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant display = index.data(Qt::DisplayRole);
+    if (!display.canConvert<QString>())
+        return sizeHint(option, index).height();
+    int lines = 0;
+    int width = 0;
+    layoutText(display.toString(), option.font, option, lines, width);
+    return QFontMetrics(option.font).height() * lines + 6;
+}
+
 QWidget* RuleTableItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                              const QModelIndex& index) const
 {

@@ -4,6 +4,7 @@
 #include "kvx4_modules.h"
 #include "ruletableeditor.h"
 #include "ruletablemanager.h"
+#include "ruletableitemdelegate.h"
 #include "ruletablemodel.h"
 #include "ruletablesortfilterproxymodel.h"
 #include "rowundocommand.h"
@@ -163,7 +164,9 @@ int RuleTableView::cellHeightHint(const QModelIndex& index, QStyleOptionViewItem
     auto it = mHeightCache.constFind(key);
     if (it != mHeightCache.constEnd())
         return it.value();
-    const int height = delegate->sizeHint(option, index).height();
+    auto* ruleDelegate = qobject_cast<RuleTableItemDelegate*>(delegate);
+    const int height =
+        ruleDelegate ? ruleDelegate->heightHint(option, index) : delegate->sizeHint(option, index).height();
     mHeightCache.insert(key, height);
     return height;
 }
@@ -210,6 +213,14 @@ void RuleTableView::setModel(QAbstractItemModel* newModel)
                     << connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fit);
 }
 
+void RuleTableView::fitRow(int row)
+{
+    QHeaderView* header = verticalHeader();
+    const int height = sizeHintForRow(row);
+    if (height > 0 && height != header->sectionSize(row))
+        header->resizeSection(row, height);
+}
+
 void RuleTableView::fitRowsInView(int firstRow, int lastRow)
 {
     QAbstractItemModel* shown = model();
@@ -217,18 +228,34 @@ void RuleTableView::fitRowsInView(int firstRow, int lastRow)
         return;
     mFittingRows = true;
     QHeaderView* header = verticalHeader();
-    // Heights change the rows below: walk down from the first row in view until the viewport is full.
-    for (int visual = qMax(0, header->visualIndexAt(0)); visual < header->count(); ++visual) {
+    const int margin = viewport()->height();
+    const int top = qMax(0, header->visualIndexAt(0));
+    auto wanted = [&](int row) { return row >= firstRow && row <= lastRow && !header->isSectionHidden(row); };
+    // Rows above the view, when it scrolls by whole rows: fitting them does not move the rows in view.
+    const int marginAbove = verticalScrollMode() == ScrollPerItem ? margin : 0;
+    int above = 0;
+    for (int visual = top - 1; visual >= 0 && above < marginAbove; --visual) {
         const int row = header->logicalIndex(visual);
-        if (header->sectionViewportPosition(row) >= viewport()->height())
-            break;
-        if (row < firstRow || row > lastRow || header->isSectionHidden(row))
+        if (!wanted(row))
             continue;
-        const int height = sizeHintForRow(row);
-        if (height > 0 && height != header->sectionSize(row))
-            header->resizeSection(row, height);
+        fitRow(row);
+        above += header->sectionSize(row);
+    }
+    // Heights change the rows below: walk down from the first row in view until a viewport below it.
+    const int bottom = viewport()->height() + margin;
+    for (int visual = top; visual < header->count(); ++visual) {
+        const int row = header->logicalIndex(visual);
+        if (header->sectionViewportPosition(row) >= bottom)
+            break;
+        if (wanted(row))
+            fitRow(row);
     }
     mFittingRows = false;
+}
+
+void RuleTableView::fitRowsNearView()
+{
+    fitRowsInView();
 }
 
 void RuleTableView::forceResizeRowsToContents()

@@ -52,7 +52,7 @@ public:
     bool appliesFiltersItself() override;
 
     int sizeHintForRow(int row) const override;
-    // Rows the model brings into view (a filter, a sort, an insertion, an edit, a reset, scrolling) get
+    // Rows the model brings near the view (a filter, a sort, an insertion, an edit, a reset, scrolling) get
     // heights that fit their text.
     void setModel(QAbstractItemModel* model) override;
 
@@ -100,6 +100,10 @@ protected slots:
 public slots:
     void onVertical_sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void onModelDataChanged(QModelIndex index);
+    // Fits the rows near the view (fitRowsInView), as a table is first shown; rows further away keep the
+    // default height until they come near, so that a layout change of the model (a sort, a filter) has few
+    // row sections of their own size to carry.
+    void fitRowsNearView();
 
 protected:
     using QTableView::selectionChanged;
@@ -116,9 +120,10 @@ private:
     void moveRowImpl(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void snapBack(int oldVisualIndex, int newVisualIndex);
     void updateDeleteActionFor(const QModelIndex& index);
-    // Fits the heights of the rows now in the viewport (of those from firstRow to lastRow) that do not fit
-    // their text.
+    // Fits the heights of the rows near the view (in the viewport, or within a viewport's height above or
+    // below it) that do not fit their text, of those from firstRow to lastRow.
     void fitRowsInView(int firstRow = 0, int lastRow = INT_MAX);
+    void fitRow(int row);
 
     struct HeightKey
     {

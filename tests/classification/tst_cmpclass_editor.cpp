@@ -103,6 +103,7 @@ private slots:
     void rowsFitWrappedText();
     void rowsBroughtIntoViewFit_data();
     void rowsBroughtIntoViewFit();
+    void showingFitsRowsNearView();
     void countAfterDeleteEntry();
 
 private:
@@ -931,6 +932,35 @@ void TstCmpClassEditor::rowsBroughtIntoViewFit()
     }
     const QStringList unfitted = unfittedRowsInView();
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(", ")));
+}
+
+void TstCmpClassEditor::showingFitsRowsNearView()
+{
+    emit mHost->setSupplierRequest(QStringLiteral("Volume Production"));
+    QCOMPARE(mEditor->getCurrentSupplier(), QStringLiteral("Volume Production"));
+    QVERIFY(proxy()->rowCount() >= 300);
+    emit mEditor->supplierSelected(mEditor->getCurrentSupplier());
+    QVERIFY(unfittedRowsInView().isEmpty());
+
+    // The screen below the view fits already, so that paging down shows no row changing its height.
+    QHeaderView* header = view()->verticalHeader();
+    const int screen = view()->viewport()->height();
+    int below = 0;
+    for (int row = 0; row < proxy()->rowCount() && header->sectionViewportPosition(row) < 2 * screen; ++row) {
+        if (header->sectionViewportPosition(row) < screen)
+            continue;
+        ++below;
+        QVERIFY2(view()->rowHeight(row) == view()->sizeHintForRow(row), qPrintable(QString::number(row)));
+    }
+    QVERIFY(below > 0);
+    // Rows far from the view keep the default height until they are shown.
+    int far = proxy()->rowCount() - 1;
+    while (far > 0 && view()->sizeHintForRow(far) == header->defaultSectionSize())
+        --far;
+    QVERIFY(header->sectionViewportPosition(far) > 3 * screen);
+    QCOMPARE(view()->rowHeight(far), header->defaultSectionSize());
+    view()->scrollTo(proxy()->index(far, 0));
+    QCOMPARE(view()->rowHeight(far), view()->sizeHintForRow(far));
 }
 
 void TstCmpClassEditor::countAfterDeleteEntry()
