@@ -499,6 +499,11 @@ void TestDatadefRobustness::malformedFiles_data()
         row("dangling link") << kind << QByteArray("<dangling>") << "target does not exist or that loops";
     }
     QTest::newRow("classification: no STANDARD table") << 7 << ruleSetJson("alpha0", "LevelB") << "no \"STANDARD\" table";
+    // 50 MB: a document cut off after its conditions were padded out.
+    const QByteArray g = good(7);
+    const int cut = g.indexOf("\"conditions\": [") + 16;
+    QTest::newRow("classification: 50 MB, cut off") << 7 << g.left(cut) + QByteArray(50 << 20, ' ')
+                                                    << "JSON parse error at line ";
 }
 
 // Each malformed file: one log line naming the file and the place, the kind absent, nothing
