@@ -107,7 +107,7 @@ bool sameCellText(const QString& a, const QString& b)
     return left.size() > 1 && left == right;
 }
 
-enum class EditorKind { Classification, Soldering, Dprs };
+using TestSupport::EditorKind;
 
 // The filter the test last set, to predict the rows on show.
 struct FilterState
@@ -238,17 +238,7 @@ void TestSoak::makeEditor(EditorKind kind)
 {
     mKind = kind;
     mHost = std::make_unique<Host>();
-    switch (kind) {
-    case EditorKind::Classification:
-        mEditor = std::make_unique<CmpClassEditor>();
-        break;
-    case EditorKind::Soldering:
-        mEditor = std::make_unique<SolderingEditor>();
-        break;
-    case EditorKind::Dprs:
-        mEditor = std::make_unique<DprsEditor>();
-        break;
-    }
+    mEditor = TestSupport::makeEditor(kind);
     for (auto* proxy : mEditor->findChildren<RuleTableSortFilterProxyModel*>())
         watch(proxy);
     for (auto* models : mEditor->findChildren<SupplierModels*>())

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <cmpclasseditor.h>
+#include <dprseditor.h>
 #include <ruletableeditor.h>
+#include <solderingeditor.h>
 #include <singletone_manager.h>
 
 namespace TestSupport {
@@ -41,6 +44,19 @@ void BoxAnswerer::poll()
         button->click();
     else
         box->reject();
+}
+
+std::unique_ptr<KVX4RuleTable::RuleTableEditor> makeEditor(EditorKind kind)
+{
+    switch (kind) {
+    case EditorKind::Classification:
+        return std::make_unique<KVX4RuleTable::CmpClassEditor>();
+    case EditorKind::Soldering:
+        return std::make_unique<KVX4RuleTable::SolderingEditor>();
+    case EditorKind::Dprs:
+        return std::make_unique<KVX4RuleTable::DprsEditor>();
+    }
+    return nullptr;
 }
 
 bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace KVX4RuleTable {
 class RuleTableEditor;
@@ -54,6 +55,10 @@ private:
 // Wires an editor to the host as a host application does: supplier requests (the editor's setParent),
 // save requests and units notices. False when a connection cannot be made.
 bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor);
+
+// The three editors of the library, for suites that run the same steps through each.
+enum class EditorKind { Classification, Soldering, Dprs };
+std::unique_ptr<KVX4RuleTable::RuleTableEditor> makeEditor(EditorKind kind);
 
 // Back to the data root that was open before (none: the service lets go of the temporary one).
 void restoreRoot(const QString& previous);

@@ -39,7 +39,7 @@ KVX4DataDef::SingleToneManager* service()
     return KVX4DataDef::SingleToneManager::GetInstance();
 }
 
-enum class EditorKind { Classification, Soldering, Dprs };
+using TestSupport::EditorKind;
 
 } // namespace
 
@@ -97,17 +97,7 @@ void TstUndoSequence::cleanup()
 
 void TstUndoSequence::makeEditor(EditorKind kind, int tab)
 {
-    switch (kind) {
-    case EditorKind::Classification:
-        mEditor = std::make_unique<CmpClassEditor>();
-        break;
-    case EditorKind::Soldering:
-        mEditor = std::make_unique<SolderingEditor>();
-        break;
-    case EditorKind::Dprs:
-        mEditor = std::make_unique<DprsEditor>();
-        break;
-    }
+    mEditor = TestSupport::makeEditor(kind);
     mEditor->setParent(mHost.get());
     mEditor->resize(1280, 800);
     mEditor->show();
