@@ -236,6 +236,15 @@ SingleToneManager::SupplierData* SingleToneManager::supplierData(const QString& 
     return found == mSuppliers.end() ? nullptr : found->second.get();
 }
 
+QString SingleToneManager::supplierNameIgnoringCase(const QString& supplier) const
+{
+    for (const QString& name : mSupplierNames) {
+        if (name.compare(supplier, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
 SingleToneManager::SupplierData* SingleToneManager::addSupplier(const QString& supplier)
 {
     auto data = std::make_unique<SupplierData>();
@@ -465,8 +474,17 @@ int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::Lea
         return StatusNoDataRoot;
     }
     SupplierData* data = supplierData(supplier);
-    if (!data)
+    if (!data) {
+        // On a case-blind file system the two names would share one folder.
+        const QString sameFolder = supplierNameIgnoringCase(supplier);
+        if (!sameFolder.isEmpty()) {
+            logLine(QStringLiteral("storeRuleSet: supplier name \"%1\" refused: it differs only in case from the "
+                                   "supplier \"%2\"")
+                        .arg(supplier, sameFolder));
+            return StatusInvalidSupplierName;
+        }
         data = addSupplier(supplier);
+    }
     openSupplier(*data);
     RuleSetSlot& slot = data->ruleSets[static_cast<size_t>(kind)];
     slot.ruleSet = std::move(owned);

@@ -110,7 +110,8 @@ public:
 
     // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's rule set of `kind`
     // (RuleType 0-8) and writes it at once, atomically. A valid name that is not a supplier yet becomes
-    // one (its folder is created). 0 when written. When the write fails the set is still the one handed
+    // one (its folder is created), unless it differs only in case from a supplier's name: refused then
+    // (StatusInvalidSupplierName, log line), since a case-blind file system gives both one folder. 0 when written. When the write fails the set is still the one handed
     // out, marked pending, the old file stays intact and a non-zero status is returned (log line).
     int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
     // Writes the supplier's pending rule sets of a SaveKind. 0 when everything of that kind is stored;
@@ -188,6 +189,8 @@ private:
 
     SupplierData* supplierData(const QString& supplier) const;
     SupplierData* addSupplier(const QString& supplier);
+    // A supplier's name equal to `supplier` ignoring case; empty when there is none.
+    QString supplierNameIgnoringCase(const QString& supplier) const;
     BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
     int writeSlot(SupplierData& supplier, int kind);
     void openSupplier(SupplierData& data);
