@@ -188,7 +188,7 @@ std::unique_ptr<Design> Design::fromJson(const QByteArray& data, const QString& 
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         setError(error, QStringLiteral("%1: %2: %3")
-                            .arg(sourceName, DatadefFiles::positionText(data, parseError.offset), parseError.errorString()));
+                            .arg(sourceName, BrimelGenerics::UtilHelpers::placeText(data, parseError.offset), parseError.errorString()));
         return nullptr;
     }
     if (!document.isObject()) {
