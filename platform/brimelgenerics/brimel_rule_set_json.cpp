@@ -543,8 +543,12 @@ FastRead readFast(const QByteArray& data, const QString& source, QString* error,
     }
     if (size == 0 || std::memchr(begin, 0, size_t(size)))
         return FastRead::LeftToQt;
-    // The parser writes the unescaped texts into its buffer: a copy, ending in a NUL.
-    QByteArray buffer(begin, int(size));
+    // The parser writes the unescaped texts into its buffer: a copy, ending in NULs. Its UTF-8 check
+    // reads all the continuation bytes a lead byte announces (up to three) before it judges them, also
+    // past the end of a document cut off inside a character: those reads must stay in the buffer.
+    constexpr int kEndPadding = 4;
+    QByteArray buffer(int(size) + kEndPadding, '\0');
+    std::memcpy(buffer.data(), begin, size_t(size));
     rapidjson::Document document;
     bool parsed = false;
     auto generate = [&](rapidjson::Document& target) {
