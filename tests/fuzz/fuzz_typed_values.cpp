@@ -2,9 +2,10 @@
 // first byte picks the cell (rule text, lengths of three types, count, percentage, text) and the
 // display units; the rest is put into the cell's line edit as pasted text, then Return.
 // Oracle: no error box; a refused text (the editor stays open) stores nothing; an accepted one stores
-// a value whose cell text is taken whole when typed back and stores the same value again: the same
-// operator and numbers, exactly in mil and for counts, percentages and texts, within half a shown
-// step of the three decimals in mm. The cell text after typing it back is the same cell text.
+// a value whose cell text, typed into the emptied cell, is taken whole and stores the same value
+// again: the same operator and numbers, exactly in mil and for counts, percentages and texts, within
+// half a shown step of the three decimals in mm. The cell text after typing it back is the same cell
+// text. (N/A is shown as an empty value: not typed back.)
 #include "fuzz_oracle.h"
 
 #include <capture.h>
@@ -157,8 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("a refused \"%1\" stored \"%2\"").arg(taken, first));
     } else {
         const BrimelGenerics::Term* t = column == AliasCol ? nullptr : f.term(column);
+        // N/A is shown as an empty value (with the unit): nothing to type back.
+        if (t && t->getOpCode() == BrimelGenerics::NA)
+            return 0;
         const QVector<double> firstNumbers = t ? t->getNumericValues() : QVector<double>();
         const QString shown = f.index(column).data().toString();
+        // Typed back into an empty cell: an editor opened on the value would take its own text as no change.
+        if (column != AliasCol)
+            f.manager().getConditions().at(C3)->removeTerm(kTerms.at(column - 1));
         QString takenBack;
         const bool acceptedBack = f.enter(column, shown, &takenBack);
         FUZZ_CHECK(kTarget, acceptedBack && takenBack == shown,
