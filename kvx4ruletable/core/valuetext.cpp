@@ -295,6 +295,17 @@ TypedValue readTypedValue(const QString& text, Kind kind, int displayUnit)
     }
 
     const bool isLength = kind == Kind::Length || (kind == Kind::LengthOrPercent && !result.percent);
+    // Counts and percentages are shown with six significant digits in general notation: a number that
+    // text does not give back, or gives with an exponent, could not be typed back from the cell.
+    if (!isLength) {
+        for (const QString& number : numbers) {
+            const double value = number.toDouble();
+            const QString shown = QString::number(value, 'g', 6);
+            if (shown.toDouble() != value || shown.contains(QLatin1Char('e')))
+                return refused(TypedValue::Intermediate,
+                               QStringLiteral("The cell shows at most six significant digits, without an exponent."));
+        }
+    }
     for (const QString& number : numbers) {
         if (isLength)
             result.values << inchText(number.toDouble(), unit > 0 ? unit : displayUnit);

@@ -277,6 +277,8 @@ void TstCellEdits::typedValues_data()
     refused("two units", PitchCol, 0, "[1mm, 50mil]", "Write one unit for the whole value.");
     refused("lone operator", LeadsCol, 0, ">=", "The value is not complete.");
     refused("unfinished unit", PitchCol, 0, "5m", value);
+    refused("count of seven digits", LeadsCol, 0, "1234567", "six significant digits");
+    refused("count shown with an exponent", LeadsCol, 1, "1000000", "six significant digits");
 
     notTaken("two decimal points", PitchCol, 0, "1.2.3");
     notTaken("currency sign", PitchCol, 0, "12$");
