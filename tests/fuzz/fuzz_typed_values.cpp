@@ -3,9 +3,9 @@
 // display units; the rest is put into the cell's line edit as pasted text, then Return.
 // Oracle: no error box; a refused text (the editor stays open) stores nothing; an accepted one stores
 // a value whose cell text, typed into the emptied cell, is taken whole and stores the same value
-// again: the same operator and numbers, exactly in mil and for counts, percentages and texts, within
-// half a shown step of the three decimals in mm. The cell text after typing it back is the same cell
-// text. (N/A is shown as an empty value: not typed back.)
+// again: the same operator and numbers ([a, a] and a are one value, shown alike), exactly in mil and
+// for counts, percentages and texts, within half a shown step of the three decimals in mm. The cell text after typing it back is the same cell
+// text, blanks aside. (N/A is shown as an empty value: not typed back.)
 #include "fuzz_oracle.h"
 
 #include <capture.h>
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -92,23 +93,38 @@ bool isLength(int column)
     return std::find(std::begin(kLengthColumns), std::end(kLengthColumns), column) != std::end(kLengthColumns);
 }
 
-void compareValues(const Fixture& f, int column, int units, const QString& first, const QVector<double>& firstNumbers,
-                   const QString& again)
+// A numeric term's operator and numbers; [a, a] is the value a, as the cell shows it.
+struct NumericValue
+{
+    int opCode = BrimelGenerics::OpNone;
+    QVector<double> numbers;
+
+    explicit NumericValue(const BrimelGenerics::Term& term) : opCode(term.getOpCode()), numbers(term.getNumericValues())
+    {
+        if (opCode == BrimelGenerics::CC && numbers.size() == 2 && numbers.at(0) == numbers.at(1)) {
+            opCode = BrimelGenerics::VAL;
+            numbers.removeLast();
+        }
+    }
+};
+
+void compareValues(const Fixture& f, int column, int units, const QString& first,
+                   const std::unique_ptr<NumericValue>& firstValue, const QString& again)
 {
     const BrimelGenerics::Term* t = column == AliasCol ? nullptr : f.term(column);
-    if (!t || !isLength(column) || units == 0) {
-        FUZZ_CHECK(kTarget, again == first, QStringLiteral("typed back, \"%1\" became \"%2\"").arg(first, again));
+    const QString what = QStringLiteral("typed back in %1, \"%2\" became \"%3\"")
+                             .arg(units == 0 ? QStringLiteral("mil") : QStringLiteral("mm"), first, again);
+    if (!firstValue || !t || !BrimelGenerics::isNumericTermType(t->getTermType())) {
+        FUZZ_CHECK(kTarget, again == first, what);
         return;
     }
-    const QVector<double>& numbers = t->getNumericValues();
-    FUZZ_CHECK(kTarget, first.section(QLatin1Char(' '), 0, 0) == again.section(QLatin1Char(' '), 0, 0)
-                   && numbers.size() == firstNumbers.size(),
-               QStringLiteral("typed back, \"%1\" became \"%2\"").arg(first, again));
-    // Three decimals of a millimetre, and the six decimals of an inch a length is stored with.
-    const double step = 0.0005 / 25.4 + 1e-6;
-    for (int i = 0; i < numbers.size(); ++i) {
-        FUZZ_CHECK(kTarget, std::fabs(numbers.at(i) - firstNumbers.at(i)) <= step * std::max(1.0, std::fabs(numbers.at(i))),
-                   QStringLiteral("typed back in mm, \"%1\" became \"%2\"").arg(first, again));
+    const NumericValue value(*t);
+    FUZZ_CHECK(kTarget, value.opCode == firstValue->opCode && value.numbers.size() == firstValue->numbers.size(), what);
+    // Lengths in mm: three decimals of a millimetre, and the six decimals of an inch they are stored with.
+    const double step = isLength(column) && units != 0 ? 0.0005 / 25.4 + 1e-6 : 0.0;
+    for (int i = 0; i < value.numbers.size(); ++i) {
+        const double shown = value.numbers.at(i);
+        FUZZ_CHECK(kTarget, std::fabs(shown - firstValue->numbers.at(i)) <= step * std::max(1.0, std::fabs(shown)), what);
     }
 }
 
@@ -161,7 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // N/A is shown as an empty value (with the unit): nothing to type back.
         if (t && t->getOpCode() == BrimelGenerics::NA)
             return 0;
-        const QVector<double> firstNumbers = t ? t->getNumericValues() : QVector<double>();
+        const auto firstValue = t && BrimelGenerics::isNumericTermType(t->getTermType())
+            ? std::make_unique<NumericValue>(*t)
+            : nullptr;
         const QString shown = f.index(column).data().toString();
         // Typed back into an empty cell: an editor opened on the value would take its own text as no change.
         if (column != AliasCol)
@@ -172,8 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("\"%1\" stored \"%2\", shown \"%3\", which typed back is %4 \"%5\"")
                        .arg(taken, first, shown, acceptedBack ? QStringLiteral("taken as") : QStringLiteral("refused as"),
                             takenBack));
-        compareValues(f, column, units, first, firstNumbers, f.stored(column));
-        FUZZ_CHECK(kTarget, f.index(column).data().toString() == shown,
+        compareValues(f, column, units, first, firstValue, f.stored(column));
+        // Blanks aside: an interval's text ends in one more ("[1, 5]  mil", and "4  " for [4, 4]).
+        FUZZ_CHECK(kTarget, f.index(column).data().toString().simplified() == shown.simplified(),
                    QStringLiteral("typed back, the cell \"%1\" shows \"%2\"").arg(shown, f.index(column).data().toString()));
     }
     FUZZ_CHECK(kTarget, capture.boxes().isEmpty(), QStringLiteral("error box: ") + capture.boxes().join(QLatin1Char('|')));
