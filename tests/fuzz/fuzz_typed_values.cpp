@@ -3,7 +3,7 @@
 // display units; the rest is put into the cell's line edit as pasted text, then Return.
 // Oracle: no error box; a refused text (the editor stays open) stores nothing; an accepted one stores
 // a value whose cell text, typed into the emptied cell, is taken whole and stores the same value
-// again: the same operator and numbers ([a, a] and a are one value, shown alike), exactly in mil and
+// again: the same operator and numbers ("= a", [a, a] and a are one value, shown alike), exactly in mil and
 // for counts, percentages and texts, within half a shown step of the three decimals in mm. The cell text after typing it back is the same cell
 // text, blanks aside. (N/A is shown as an empty value: not typed back.)
 #include "fuzz_oracle.h"
@@ -93,7 +93,8 @@ bool isLength(int column)
     return std::find(std::begin(kLengthColumns), std::end(kLengthColumns), column) != std::end(kLengthColumns);
 }
 
-// A numeric term's operator and numbers; [a, a] is the value a, as the cell shows it.
+// A numeric term's operator and numbers, as the cell shows them: "=" values are the values alone, and
+// [a, a] is the value a.
 struct NumericValue
 {
     int opCode = BrimelGenerics::OpNone;
@@ -101,6 +102,8 @@ struct NumericValue
 
     explicit NumericValue(const BrimelGenerics::Term& term) : opCode(term.getOpCode()), numbers(term.getNumericValues())
     {
+        if (opCode == BrimelGenerics::EQ)
+            opCode = BrimelGenerics::VAL;
         if (opCode == BrimelGenerics::CC && numbers.size() == 2 && numbers.at(0) == numbers.at(1)) {
             opCode = BrimelGenerics::VAL;
             numbers.removeLast();
