@@ -25,12 +25,13 @@ function(kvx4_add_platform_library target)
   install(FILES ${ARG_PUBLIC_HEADERS} ${export_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kvx4ruletable)
 endfunction()
 
-# kvx4_add_test(<name> SOURCES ... LIBS ...): one QtTest executable run by CTest offscreen.
+# kvx4_add_test(<name> SOURCES ... LIBS ... [ARGS ...]): one QtTest executable run by CTest offscreen,
+# with ARGS on its command line.
 function(kvx4_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   # intercept_tls_get_addr=0: the leak checker of this toolchain misreads glibc's dynamic TLS blocks
   # and can crash at exit after a test has passed; heap leaks are still reported.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT

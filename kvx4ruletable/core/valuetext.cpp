@@ -298,16 +298,20 @@ TypedValue readTypedValue(const QString& text, Kind kind, int displayUnit)
     }
 
     const bool isLength = kind == Kind::Length || (kind == Kind::LengthOrPercent && !result.percent);
+    // Cells show six significant digits in general notation. A larger number would show with an exponent
+    // ("1e+14"), and a count or percentage with more digits rounded: texts that do not type back to the
+    // value. Lengths are measured in mil, the display unit with the larger numbers.
     for (const QString& number : numbers) {
+        const double value = number.toDouble();
         if (isLength)
-            result.values << inchText(number.toDouble(), unit > 0 ? unit : displayUnit);
+            result.values << inchText(value, unit > 0 ? unit : displayUnit);
         else
             result.values << number;
-        // Cells show six significant digits: a larger number would show as an exponent ("1e+14"), a text
-        // that cannot be typed back. Lengths are measured in mil, the display unit with the larger numbers.
-        const double shown = isLength ? result.values.last().toDouble() * 1000.0 : number.toDouble();
+        const double shown = isLength ? result.values.last().toDouble() * 1000.0 : value;
         if (qAbs(shown) >= kLargestShownNumber)
             return refused(TypedValue::Intermediate, QStringLiteral("The value is too large for this cell."));
+        if (!isLength && QString::number(value, 'g', 6).toDouble() != value)
+            return refused(TypedValue::Intermediate, QStringLiteral("The cell shows at most six significant digits."));
     }
     return result;
 }

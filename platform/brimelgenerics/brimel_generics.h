@@ -13,3 +13,4 @@
 #include "brimel_types.h"
 #include "brimel_units.h"
 #include "brimel_util_helpers.h"
+#include "brimel_wildcard.h"

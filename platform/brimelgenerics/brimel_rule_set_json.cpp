@@ -479,22 +479,6 @@ struct Walk
     }
 };
 
-QString parseErrorPlace(const QByteArray& data, int offset)
-{
-    int line = 1;
-    int column = 1;
-    const int end = std::min(offset, static_cast<int>(data.size()));
-    for (int i = 0; i < end; ++i) {
-        if (data.at(i) == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(data.at(i)) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2 (offset %3)").arg(line).arg(column).arg(offset);
-}
-
 void setError(QString* error, const QString& text)
 {
     if (error)
@@ -559,8 +543,12 @@ FastRead readFast(const QByteArray& data, const QString& source, QString* error,
     }
     if (size == 0 || std::memchr(begin, 0, size_t(size)))
         return FastRead::LeftToQt;
-    // The parser writes the unescaped texts into its buffer: a copy, ending in a NUL.
-    QByteArray buffer(begin, int(size));
+    // The parser writes the unescaped texts into its buffer: a copy, ending in NULs. Its UTF-8 check
+    // reads all the continuation bytes a lead byte announces (up to three) before it judges them, also
+    // past the end of a document cut off inside a character: those reads must stay in the buffer.
+    constexpr int kEndPadding = 4;
+    QByteArray buffer(int(size) + kEndPadding, '\0');
+    std::memcpy(buffer.data(), begin, size_t(size));
     rapidjson::Document document;
     bool parsed = false;
     auto generate = [&](rapidjson::Document& target) {
@@ -590,7 +578,7 @@ std::unique_ptr<LeadRulesSet> readWithQt(const QByteArray& data, const QString& 
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         setError(error, QStringLiteral("%1: JSON parse error at %2: %3")
-                            .arg(source, parseErrorPlace(data, parseError.offset), parseError.errorString()));
+                            .arg(source, UtilHelpers::placeText(data, parseError.offset), parseError.errorString()));
         return nullptr;
     }
     if (!document.isObject()) {

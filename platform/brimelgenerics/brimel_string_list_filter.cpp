@@ -1,27 +1,9 @@
 #include "brimel_string_list_filter.h"
+#include "brimel_wildcard.h"
 
 namespace BrimelGenerics {
 
 template class IFilter<QStringList>;
-
-namespace {
-QRegularExpression wildcardPattern(const QString& parameter)
-{
-    QString pattern;
-    pattern.reserve(parameter.size() * 2 + 4);
-    for (const QChar c : parameter) {
-        if (c == QLatin1Char('*'))
-            pattern += QLatin1String(".*");
-        else if (c == QLatin1Char('?'))
-            pattern += QLatin1Char('.');
-        else
-            pattern += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                              QRegularExpression::CaseInsensitiveOption
-                                  | QRegularExpression::DotMatchesEverythingOption);
-}
-} // namespace
 
 StringListFilter::StringListFilter(const QString& text)
 {
@@ -54,15 +36,12 @@ void StringListFilter::setFilter(const QString& text, const QString& extraSepara
 {
     mText = text;
     mParams.clear();
-    mPatterns.clear();
     QString separators = QStringLiteral(",;") + extraSeparators;
     QString current;
     auto flush = [this, &current]() {
         const QString parameter = current.trimmed();
-        if (!parameter.isEmpty()) {
+        if (!parameter.isEmpty())
             mParams << parameter;
-            mPatterns.push_back(wildcardPattern(parameter));
-        }
         current.clear();
     };
     for (const QChar c : text) {
@@ -76,9 +55,9 @@ void StringListFilter::setFilter(const QString& text, const QString& extraSepara
 
 bool StringListFilter::matchesFilterParam(const QString& value, int index) const
 {
-    if (index < 0 || index >= static_cast<int>(mPatterns.size()))
+    if (index < 0 || index >= mParams.size())
         return false;
-    return mPatterns[static_cast<size_t>(index)].match(value).hasMatch();
+    return Wildcard::matches(mParams.at(index), value);
 }
 
 } // namespace BrimelGenerics

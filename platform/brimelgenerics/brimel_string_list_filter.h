@@ -1,9 +1,7 @@
 #pragma once
 // String-list filter: matching texts against a list of wildcard parameters.
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 #include "brimelgenerics_export.h"
 
@@ -47,7 +45,6 @@ public:
 private:
     QString mText;
     QStringList mParams;
-    std::vector<QRegularExpression> mPatterns;
 };
 
 } // namespace BrimelGenerics

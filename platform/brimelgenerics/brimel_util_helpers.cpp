@@ -106,4 +106,20 @@ bool UtilHelpers::writeFileAtomically(const QString& path, const QByteArray& dat
     return true;
 }
 
+QString UtilHelpers::placeText(const QByteArray& data, int offset)
+{
+    int line = 1;
+    int column = 1;
+    const int end = qMin(offset, static_cast<int>(data.size()));
+    for (int i = 0; i < end; ++i) {
+        if (data.at(i) == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(data.at(i)) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2 (offset %3)").arg(line).arg(column).arg(offset);
+}
+
 } // namespace BrimelGenerics

@@ -1,5 +1,5 @@
 #pragma once
-// Small file helpers.
+// Small file helpers, and the place of a byte offset in a text file.
 #include <QByteArray>
 #include <QString>
 
@@ -19,6 +19,9 @@ public:
     // rename and the folder entry (fsync of the folder) are on disk; a failed data sync leaves the old
     // file. False with `error` set on failure.
     static bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error);
+    // "line L, column C (offset O)" of byte `offset` of `data`, as an editor shows it: lines start after
+    // '\n', columns count characters (UTF-8 continuation bytes add none).
+    static QString placeText(const QByteArray& data, int offset);
 };
 
 } // namespace BrimelGenerics

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -188,7 +187,7 @@ std::unique_ptr<Design> Design::fromJson(const QByteArray& data, const QString& 
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         setError(error, QStringLiteral("%1: %2: %3")
-                            .arg(sourceName, DatadefFiles::positionText(data, parseError.offset), parseError.errorString()));
+                            .arg(sourceName, BrimelGenerics::UtilHelpers::placeText(data, parseError.offset), parseError.errorString()));
         return nullptr;
     }
     if (!document.isObject()) {
@@ -277,20 +276,7 @@ bool DesignMatcher::termMatches(const BrimelGenerics::Term& term, const DesignIt
 
 bool DesignMatcher::wildcardMatches(const QString& pattern, const QString& text)
 {
-    QString expression;
-    expression.reserve(pattern.size() * 2 + 4);
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('*'))
-            expression += QLatin1String(".*");
-        else if (c == QLatin1Char('?'))
-            expression += QLatin1Char('.');
-        else
-            expression += QRegularExpression::escape(QString(c));
-    }
-    const QRegularExpression regex(QStringLiteral("\\A(?:%1)\\z").arg(expression),
-                                   QRegularExpression::CaseInsensitiveOption
-                                       | QRegularExpression::DotMatchesEverythingOption);
-    return regex.match(text).hasMatch();
+    return BrimelGenerics::Wildcard::matches(pattern, text);
 }
 
 } // namespace KVX4DataDef

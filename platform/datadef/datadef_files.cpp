@@ -1,5 +1,6 @@
 #include "datadef_files.h"
 
+#include <brimel_util_helpers.h>
 #include <gen_services.h>
 
 #include <QDir>
@@ -31,21 +32,6 @@ bool lessIgnoringCase(const QString& a, const QString& b)
 void sortIgnoringCase(QStringList& names)
 {
     std::sort(names.begin(), names.end(), lessIgnoringCase);
-}
-
-QString positionText(const QByteArray& data, int offset)
-{
-    int line = 1;
-    int column = 1;
-    for (int i = 0; i < offset && i < data.size(); ++i) {
-        if (data.at(i) == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2 (offset %3)").arg(line).arg(column).arg(offset);
 }
 
 bool staysInsideRoot(const QString& realRoot, const QString& path, QString* problem)
@@ -107,7 +93,7 @@ bool readTextMap(const QString& path, const char* format, const char* key, QHash
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        logLine(QStringLiteral("%1: %2: %3").arg(path, positionText(data, parseError.offset), parseError.errorString()));
+        logLine(QStringLiteral("%1: %2: %3").arg(path, BrimelGenerics::UtilHelpers::placeText(data, parseError.offset), parseError.errorString()));
         return false;
     }
     const QJsonObject top = document.object();

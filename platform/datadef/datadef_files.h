@@ -15,9 +15,6 @@ void logLine(const QString& text);
 bool lessIgnoringCase(const QString& a, const QString& b);
 void sortIgnoringCase(QStringList& names);
 
-// "line L, column C (offset O)" of a byte offset in `data`.
-QString positionText(const QByteArray& data, int offset);
-
 // Whether `path`, with every symbolic link on it followed, stays inside the folder `realRoot` (a
 // canonical path); the path itself need not exist. False with `*problem` set when it leads out of the
 // root, or runs into a link whose target does not exist or that loops.

@@ -226,6 +226,15 @@ SingleToneManager::SupplierData* SingleToneManager::supplierData(const QString& 
     return found == mSuppliers.end() ? nullptr : found->second.get();
 }
 
+QString SingleToneManager::supplierNameIgnoringCase(const QString& supplier) const
+{
+    for (const QString& name : mSupplierNames) {
+        if (name.compare(supplier, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
 SingleToneManager::SupplierData* SingleToneManager::addSupplier(const QString& supplier)
 {
     auto data = std::make_unique<SupplierData>();

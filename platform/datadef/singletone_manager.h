@@ -117,8 +117,10 @@ public:
 
     // Takes `ruleSet` (owned from here on, also on refusal) as the supplier's current rule set of `kind`
     // (RuleType 0-8): what getRuleSet hands out from here on, marked unsaved; no file is written. A valid
-    // name that is not a supplier yet becomes one. 0, or a non-zero status (log line) for a refused name,
-    // an unknown kind, no set or no data root.
+    // name that is not a supplier yet becomes one, unless it differs only in case from a supplier's name:
+    // refused then (StatusInvalidSupplierName, log line), since a case-blind file system gives both one
+    // folder. 0, or a non-zero status (log line) for a refused name, an unknown kind, no set or no data
+    // root.
     int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
     // Writes the supplier's unsaved rule sets of a SaveKind, each atomically, and clears their unsaved
     // marks. 0 when nothing of that kind is left unsaved. A file that changed on disk since it was read
@@ -217,6 +219,8 @@ private:
 
     SupplierData* supplierData(const QString& supplier) const;
     SupplierData* addSupplier(const QString& supplier);
+    // A supplier's name equal to `supplier` ignoring case; empty when there is none.
+    QString supplierNameIgnoringCase(const QString& supplier) const;
     BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
     int writeSlot(SupplierData& supplier, int kind, SaveMode mode);
     int checkUnchangedOnDisk(SupplierData& supplier, int kind, const QString& path);

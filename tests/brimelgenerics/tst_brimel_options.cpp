@@ -246,6 +246,16 @@ void TestBrimelOptions::stringListFilter_data()
     QTest::newRow("dot literal") << "x.y" << "xzy" << false;
     QTest::newRow("empty filter matches") << "" << "anything" << true;
     QTest::newRow("star matches empty") << "*" << "" << true;
+    QTest::newRow("star takes back what the rest needs") << "*ab*b" << "xabyabb" << true;
+    QTest::newRow("stars cannot make up a character") << "a*b*c" << "abbb" << false;
+    QTest::newRow("backslash literal") << "a\\d" << "a\\d" << true;
+    // A NUL followed by a digit once read as one octal escape.
+    QTest::newRow("NUL then digit") << QString::fromUtf8("x\0000y", 5) << QString::fromUtf8("x\0000y", 5) << true;
+    QTest::newRow("NUL is no wildcard") << QString::fromUtf8("x\0y", 3) << "xzy" << false;
+    QTest::newRow("question mark takes a surrogate pair") << "a?b" << QString("a") + QChar(0xD83D) + QChar(0xDE00) + "b"
+                                                         << true;
+    QTest::newRow("lone surrogate stands for itself") << QString(QChar(0xD800)) + "*" << QString(QChar(0xD800)) + "x"
+                                                     << true;
 }
 
 void TestBrimelOptions::stringListFilter()

@@ -24,6 +24,7 @@ private slots:
     void activeSupplier();
     void refusedSupplierNames_data();
     void refusedSupplierNames();
+    void newSupplierDifferingOnlyInCase();
     void eachRuleKindLoads_data();
     void eachRuleKindLoads();
     void missingFileIsAbsentWithoutLog();
@@ -83,6 +84,28 @@ void TestDatadefService::supplierListing()
     SingleToneManager empty;
     QVERIFY(empty.getSupplierNames().isEmpty());
     QVERIFY(empty.getActiveSupplierName().isEmpty());
+}
+
+void TestDatadefService::newSupplierDifferingOnlyInCase()
+{
+    // On a case-blind file system "ALPHA" would be Alpha's folder: the store would overwrite Alpha's file.
+    const QString alphaFile = mRoot + "/suppliers/Alpha/classification.json";
+    QFile file(alphaFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QStringList tree = listTree(mDir->path());
+    SingleToneManager service(mRoot);
+    LogCapture log;
+    QCOMPARE(service.storeRuleSet("ALPHA", new LeadRulesSet(), ClassificationRules), int(StatusInvalidSupplierName));
+    QVERIFY(log.logged("\"ALPHA\" refused") && log.logged("\"Alpha\""));
+    QVERIFY(!service.isSupplierDefined("ALPHA"));
+    QCOMPARE(service.getSupplierNames(), QStringList({"Alpha", "beta", "gamma", "Zed"}));
+    QCOMPARE(listTree(mDir->path()), tree);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    // A name that is more than a case variant is a new supplier.
+    QCOMPARE(service.storeRuleSet("Alpha 2", new LeadRulesSet(), ClassificationRules), 0);
 }
 
 void TestDatadefService::activeSupplier()

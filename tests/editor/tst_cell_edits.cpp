@@ -3,6 +3,7 @@
 // was opened stores nothing; typed values are stored as the user means them or refused with the hint;
 // values a cell cannot show are shown as stored; list and choice editors keep values they do not offer.
 #include <capture.h>
+#include <cellsfixture.h>
 #include <testeditors.h>
 #include <testfiles.h>
 #include <testmanagers.h>
@@ -32,71 +33,7 @@ using TestSupport::HarnessEditor;
 
 namespace {
 
-constexpr const char* kSupplier = "Alpha";
-constexpr const char* kTable = "STANDARD";
-
-// Columns of the fixture table: one rule column and a term column of every value type the cells take.
-enum Column { AliasCol, ShapeCol, PitchCol, BodyCol, HeightCol, LeadsCol, RatioCol, NoteCol, ColumnCount };
-const QStringList kTerms{"Shape", "Pitch", "Body", "Height", "Leads", "Ratio", "Note"};
-// Rows: c1 and c2 hold values, c3 none.
-enum Row { C1, C2, C3 };
-
-// c1: Pitch 0.022 in (0.559 mm shown), Body [0.19, 0.2] in, Height N/A, Leads >= 8, Ratio 50 %.
-// c2: Shape with an entry that is no option, Pitch a reversed interval, Leads a list, Ratio <= 10 %.
-const char kRuleSet[] = R"({ "format": "kvx4-ruleset", "version": 1,
-  "terms": { "Shape": { "type": 1, "options": ["round", "square"], "default": "" },
-             "Pitch": { "type": 3, "options": [], "default": "" },
-             "Body": { "type": 4, "options": [], "default": "" },
-             "Height": { "type": 7, "options": [], "default": "" },
-             "Leads": { "type": 2, "options": [], "default": "" },
-             "Ratio": { "type": 6, "options": [], "default": "" },
-             "Note": { "type": 5, "options": [], "default": "" } },
-  "ruleTerms": { "Alias": { "type": 5, "options": [] } },
-  "conditions": [
-    { "name": "c1", "priority": 1, "editable": true,
-      "terms": [ { "name": "Shape", "type": 1, "op": "EQ", "value": "round" },
-                 { "name": "Pitch", "type": 3, "op": "EQ", "value": "0.022" },
-                 { "name": "Body", "type": 4, "op": "CC", "value": "0.19,0.2" },
-                 { "name": "Height", "type": 7, "op": "NA", "value": "" },
-                 { "name": "Leads", "type": 2, "op": "GE", "value": "8" },
-                 { "name": "Ratio", "type": 6, "op": "VAL", "value": "50" },
-                 { "name": "Note", "type": 5, "op": "EQ", "value": "free text" } ] },
-    { "name": "c2", "priority": 2, "editable": true,
-      "terms": [ { "name": "Shape", "type": 1, "op": "EQ", "value": "round|hexagon" },
-                 { "name": "Pitch", "type": 3, "op": "CC", "value": "0.03,0.02" },
-                 { "name": "Leads", "type": 2, "op": "EQ", "value": "1,5" },
-                 { "name": "Ratio", "type": 6, "op": "LE", "value": "10" } ] },
-    { "name": "c3", "priority": 3, "editable": true, "terms": [] } ],
-  "tables": { "STANDARD": [ { "name": "Alias", "condition": "c1", "type": 5, "value": "A1" },
-                            { "name": "Alias", "condition": "c2", "type": 5, "value": "A2" },
-                            { "name": "Alias", "condition": "c3", "type": 5, "value": "A3" } ] } })";
-
-class CellsManager : public TestSupport::TermCellManager
-{
-public:
-    explicit CellsManager(const BrimelGenerics::LeadRulesSet& ruleSet) : TermCellManager(ruleSet) { loadRuleSet(); }
-    void initColumns() override
-    {
-        mTermData.clear();
-        mTermData << std::make_shared<TermData>(QStringLiteral("Alias"), 5, TermData::RuleColumn);
-        const QList<int> types{1, 3, 4, 7, 2, 6, 5};
-        for (int i = 0; i < kTerms.size(); ++i)
-            mTermData << std::make_shared<TermData>(kTerms.at(i), types.at(i), TermData::TermColumn);
-        mRuleColumnCount = 1;
-    }
-};
-
-class CellsModel : public TestSupport::EditableModel
-{
-public:
-    using EditableModel::EditableModel;
-
-protected:
-    std::shared_ptr<RuleTableManager> makeManager(const BrimelGenerics::LeadRulesSet& ruleSet) override
-    {
-        return std::make_shared<CellsManager>(ruleSet);
-    }
-};
+using namespace TestSupport::Cells;
 
 KVX4DataDef::SingleToneManager* service()
 {
@@ -142,26 +79,14 @@ void TstCellEdits::initTestCase()
 {
     gui__x_windows_set_off(true);
     QVERIFY(mDir.isValid());
-    QVERIFY(TestSupport::writeFile(mDir.path() + QStringLiteral("/suppliers/Alpha/classification.json"), kRuleSet));
+    QVERIFY(TestSupport::writeFile(mDir.path() + QStringLiteral("/suppliers/Alpha/classification.json"), ruleSetJson()));
 }
 
 void TstCellEdits::init()
 {
     QCOMPARE(service()->setDataRoot(mDir.path()), 0);
-    mEditor = std::make_unique<HarnessEditor>(
-        QString::fromLatin1(kTable), [](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
-            auto model = std::make_unique<CellsModel>(editor);
-            if (!model->createManager(supplier))
-                return nullptr;
-            model->setUnitsProvider(editor);
-            model->getRuleTableManager()->setUnitsProvider(editor);
-            return model;
-        });
-    mDelegate = new RuleTableItemDelegate(mEditor.get(), mEditor->view());
-    mEditor->view()->setItemDelegate(mDelegate);
-    mDelegate->setEditor(mEditor.get());
-    connect(mDelegate, SIGNAL(infoTextUpdate(QString)), mEditor->infoLabel(), SLOT(setText(QString)));
-    QVERIFY(mEditor->showSupplier(QString::fromLatin1(kSupplier)));
+    mEditor = TestSupport::Cells::makeEditor(&mDelegate);
+    QVERIFY(mEditor);
     mEditor->resize(900, 400);
     mEditor->show();
     QVERIFY(QTest::qWaitForWindowActive(mEditor.get()));
@@ -358,6 +283,8 @@ void TstCellEdits::typedValues_data()
     refused("length too large in mil, typed with its unit", PitchCol, 0, "30000 mm", "The value is too large for this cell.");
     refused("count comparison too large", LeadsCol, 1, "<= 1234567", "The value is too large for this cell.");
     stores("largest count shown in full", LeadsCol, 0, "999999", "VAL 999999", "999999 ");
+    refused("count of seven digits", LeadsCol, 0, "1234567", "The value is too large for this cell.");
+    refused("percentage of seven significant digits", RatioCol, 0, "12.34567%", "The cell shows at most six significant digits.");
 
     notTaken("two decimal points", PitchCol, 0, "1.2.3");
     notTaken("currency sign", PitchCol, 0, "12$");
