@@ -60,8 +60,17 @@ int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::Lea
         return StatusNoDataRoot;
     }
     SupplierData* data = supplierData(supplier);
-    if (!data)
+    if (!data) {
+        // On a case-blind file system the two names would share one folder.
+        const QString sameFolder = supplierNameIgnoringCase(supplier);
+        if (!sameFolder.isEmpty()) {
+            logLine(QStringLiteral("storeRuleSet: supplier name \"%1\" refused: it differs only in case from the "
+                                   "supplier \"%2\"")
+                        .arg(supplier, sameFolder));
+            return StatusInvalidSupplierName;
+        }
         data = addSupplier(supplier);
+    }
     openSupplier(*data);
     RuleSetSlot& slot = data->ruleSets[static_cast<size_t>(kind)];
     if (!slot.stamped) {

@@ -317,7 +317,8 @@ void TstCellEdits::typedValues()
 
     auto* lineEdit = qobject_cast<LineEdit*>(open(C3, column));
     QVERIFY(lineEdit);
-    QVERIFY(!mEditor->infoLabel()->text().isEmpty());
+    const QString hint = mEditor->infoLabel()->text();
+    QVERIFY(!hint.isEmpty());
     lineEdit->selectAll();
     if (paste)
         lineEdit->insert(input);
@@ -337,7 +338,8 @@ void TstCellEdits::typedValues()
             QCOMPARE(lineEdit->text(), input);
             QCOMPARE(lineEdit->palette().color(QPalette::Text), QColor(Qt::red));
             QVERIFY2(mEditor->infoLabel()->text().contains(shown), qPrintable(mEditor->infoLabel()->text()));
-            QVERIFY(mEditor->infoLabel()->text().contains(QLatin1String("Enter a value or a range")));
+            // ... followed by the cell's hint.
+            QVERIFY2(mEditor->infoLabel()->text().endsWith(hint), qPrintable(mEditor->infoLabel()->text()));
             // Tab is refused the same way.
             QTest::keyClick(lineEdit, Qt::Key_Tab);
             QCOMPARE(mEditor->view()->indexWidget(index), static_cast<QWidget*>(lineEdit));

@@ -119,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if (status != 0)
                 continue; // too long for a file name, say: refused with its own status
+            if (service.saveSupplierData(name, KVX4DataDef::SaveClassification) != 0)
+                continue; // its file cannot be written: the set stays unsaved, with a log line
             for (const QString& other : accepted) {
                 FUZZ_CHECK(kTarget, other.compare(name, Qt::CaseInsensitive) != 0,
                            QStringLiteral("\"%1\" and \"%2\" differ only in case: on a case-blind file system "
