@@ -100,7 +100,30 @@ struct QtBackend
         QJsonObject extra = object;
         for (QLatin1String key : known)
             extra.remove(key);
-        return extra;
+        return canonical(extra).toObject();
+    }
+
+    // The parsed document keeps each text as it came; QJsonObject hands keys and texts out through
+    // QString::fromUtf8, which drops a U+FEFF that opens them. The copy holds what it hands out, so the
+    // set equals the one its written file reads back as (the other parser reads them so too).
+    static QJsonValue canonical(const QJsonValue& value)
+    {
+        if (value.isString())
+            return value.toString();
+        if (value.isArray()) {
+            QJsonArray array;
+            for (const QJsonValue& item : value.toArray())
+                array.append(canonical(item));
+            return array;
+        }
+        if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            QJsonObject copy;
+            for (auto it = object.begin(); it != object.end(); ++it)
+                copy.insert(it.key(), canonical(it.value()));
+            return copy;
+        }
+        return value;
     }
 };
 
