@@ -325,6 +325,47 @@ ConditionPtr RuleTableManager::insertRowCopy(const QString& name, const QModelIn
     return copy;
 }
 
+bool RuleTableManager::addFirstRow()
+{
+    if (!mConditionOrigData.isEmpty())
+        return false;
+    const QString name = makeUniqueName(mRuleSet->conditionNames(), firstRowBaseName());
+    auto condition = std::make_shared<Condition>(name, 1);
+    condition->setEditable(true);
+    condition->dataChanged(true);
+    QMap<QString, LeadRuleConditionPtr> entries;
+    for (auto it = mLeadRuleConditions.constBegin(); it != mLeadRuleConditions.constEnd(); ++it)
+        entries.insert(it.key(), std::make_shared<LeadRuleCondition>(name));
+    onFirstRowMade(*condition, entries);
+
+    mConditionOrigData.append(condition);
+    mRuleSet->addCondition(*condition);
+    recalculatePriorities();
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        it.value()->dataChanged(true);
+        insertLeadRuleCondition(it.key(), -1, it.value());
+    }
+    return true;
+}
+
+QString RuleTableManager::firstTermValue(const QString& termName) const
+{
+    const QString fallback = mRuleSet->getTermDefaultByName(termName);
+    if (!fallback.isEmpty())
+        return fallback;
+    const QStringList options = mRuleSet->getTermOptionsByName(termName);
+    return options.isEmpty() ? QString() : options.first();
+}
+
+QString RuleTableManager::firstRowBaseName()
+{
+    return QStringLiteral("Rule");
+}
+
+void RuleTableManager::onFirstRowMade(Condition&, QMap<QString, LeadRuleConditionPtr>&)
+{
+}
+
 void RuleTableManager::insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry)
 {
     LeadRuleConditionList& list = mLeadRuleConditions[tableName];

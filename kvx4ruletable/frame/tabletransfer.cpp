@@ -320,7 +320,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     if (data.isEmpty())
         return report(status, QStringLiteral("%1: there are no rows.").arg(what), false);
 
-    // Below the last selected row; after the last row of the table when none is.
+    // Below the last selected row; after the last row of the table when none is; in a table without
+    // rows, from its first row on.
     int below = -1;
     const QVector<int> selected = selectedProxyRows(table);
     if (!selected.isEmpty())
@@ -329,8 +330,6 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
         below = table.proxy->mapToSource(table.view->currentIndex()).row();
     else
         below = table.model->rowCount() - 1;
-    if (below < 0)
-        return report(status, QStringLiteral("%1: the table has no row to add rows below.").arg(what), false);
 
     // The new rows' cells exist only once the rows do: the rows are added and typed into one by one,
     // and taken out again, with the change state they found, when a value is refused.
@@ -344,7 +343,9 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     const bool ran = runInErrorHandler([&] {
         int previous = below;
         for (int r = 0; r < data.size() && found.isEmpty(); ++r) {
-            if (!table.model->addRow(table.model->index(previous, 0), Qt::EditRole)) {
+            const bool made = previous < 0 ? table.model->addFirstRow()
+                                           : table.model->addRow(table.model->index(previous, 0), Qt::EditRole);
+            if (!made) {
                 found << QStringLiteral("%1 %2: the row cannot be added.")
                              .arg(lines.isEmpty() ? QStringLiteral("Row") : QStringLiteral("Line"))
                              .arg(dataLines.at(r));

@@ -1,5 +1,5 @@
 // The three editors as a host embeds them: a CSV export imported again gives the same cells (on the
-// suites' fixture data), a refused import of the bundled data leaves the table and its change state as
+// suites' fixture data, below a row of the table or into a supplier without rows), a refused import of the bundled data leaves the table and its change state as
 // they were, and Ctrl+C / Ctrl+V in a view copy and paste as tab-separated text.
 #include <classification_fixture.h>
 #include <dprs_fixture.h>
@@ -12,6 +12,7 @@
 #include <cmpclasseditor.h>
 #include <dprseditor.h>
 #include <ruletableeditor.h>
+#include <ruletableitemdelegate.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <ruletableview.h>
 #include <solderingeditor.h>
@@ -21,8 +22,14 @@
 #include <kvx4_datadef.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QFile>
+#include <QUndoStack>
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -73,15 +80,15 @@ struct Embedded
     RuleTableView* view() const { return editor->getCurrentView(); }
     QAbstractItemModel* proxy() const { return view()->model(); }
     // The shown cells. Left out: the classification title, which the table derives from the row's name, and
-    // the row names, which rows imported next to the rows they came from cannot take.
-    Table table() const
+    // the row names, which rows imported next to the rows they came from cannot take (unless `withNames`).
+    Table table(bool withNames = false) const
     {
         Table rows;
         for (int row = 0; row < proxy()->rowCount(); ++row) {
             QStringList texts;
             for (int column = 0; column < proxy()->columnCount(); ++column) {
                 const QString title = proxy()->headerData(column, Qt::Horizontal).toString();
-                const bool derived = title == QLatin1String("Title") || title == QLatin1String("Name");
+                const bool derived = title == QLatin1String("Title") || (!withNames && title == QLatin1String("Name"));
                 texts << (derived ? QString() : proxy()->index(row, column).data().toString());
             }
             rows << texts;
@@ -100,6 +107,21 @@ struct Embedded
         selection->setCurrentIndex(proxy()->index(row, column), QItemSelectionModel::ClearAndSelect);
     }
     bool changed() { return editor->dataHasChanged(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName()); }
+    // Types `text` into the cell of the first row under the column `title`, as its cell editor commits it.
+    QString typeInto(int row, const QString& title, const QString& text)
+    {
+        auto* delegate = qobject_cast<RuleTableItemDelegate*>(view()->itemDelegate());
+        for (int column = 0; delegate && column < proxy()->columnCount(); ++column) {
+            if (proxy()->headerData(column, Qt::Horizontal).toString() != title)
+                continue;
+            const QModelIndex source = view()->getProxyModel()->mapToSource(proxy()->index(row, column));
+            const QString problem = delegate->typedTextProblem(source, text);
+            if (problem.isEmpty())
+                delegate->storeTypedText(source, text);
+            return problem;
+        }
+        return QStringLiteral("no column ") + title;
+    }
 
     std::shared_ptr<void> root;
     Host host;
@@ -112,6 +134,42 @@ struct Embedded
 Q_DECLARE_METATYPE(MakeEditor)
 Q_DECLARE_METATYPE(MakeRoot)
 
+namespace {
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+// A supplier `to` of the open data root with the rule files of `from` without their rows: the same
+// terms, no conditions, tables without rules. The root is opened again so that the service lists it.
+bool addEmptySupplier(const QString& from, const QString& to)
+{
+    const QString root = service()->getDataRoot();
+    const QDir source(root + QStringLiteral("/suppliers/") + from);
+    QDirIterator files(source.path(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    bool any = false;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QJsonObject rules = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject tables = rules.value(QStringLiteral("tables")).toObject();
+        for (const QString& name : tables.keys())
+            tables.insert(name, QJsonArray());
+        rules.insert(QStringLiteral("tables"), tables);
+        rules.insert(QStringLiteral("conditions"), QJsonArray());
+        const QString target = root + QStringLiteral("/suppliers/") + to + QLatin1Char('/') + source.relativeFilePath(file.fileName());
+        if (!QDir().mkpath(QFileInfo(target).path())
+            || !TestSupport::writeFile(target, QJsonDocument(rules).toJson()))
+            return false;
+        any = true;
+    }
+    return any && service()->setDataRoot(root) == 0 && service()->setActiveSupplierName(from) == 0;
+}
+
+} // namespace
+
 class TstEditorTransfer : public QObject
 {
     Q_OBJECT
@@ -121,6 +179,8 @@ private slots:
 
     void csvRoundTrip_data();
     void csvRoundTrip();
+    void csvIntoSupplierWithoutRows_data();
+    void csvIntoSupplierWithoutRows();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void clipboardKeys();
@@ -147,6 +207,73 @@ void editorRows(bool fixtures)
 void TstEditorTransfer::csvRoundTrip_data()
 {
     editorRows(true);
+}
+
+void TstEditorTransfer::csvIntoSupplierWithoutRows_data()
+{
+    QTest::addColumn<MakeEditor>("make");
+    QTest::addColumn<MakeRoot>("root");
+    QTest::addColumn<QString>("supplier");
+    // (column, text) typed into the first row before the export: quotes, commas, ";" lists, non-ASCII.
+    QTest::addColumn<QVector<QStringList>>("typed");
+    QTest::newRow("classification")
+        << MakeEditor([](QWidget* host) { return new CmpClassEditor(host); })
+        << rootOf<ClassificationFixture::FixtureRoot>() << QString::fromLatin1(ClassificationFixture::kAlpha)
+        << QVector<QStringList>{{"EDA Name", "*Möwe, \"8\"*"}, {"SubType", "IC;Diode"}};
+    QTest::newRow("soldering")
+        << MakeEditor([](QWidget* host) { return new SolderingEditor(host); })
+        << rootOf<SolderingFixture::FixtureRoot>() << QString::fromLatin1(SolderingFixture::kBeta)
+        << QVector<QStringList>{{"Name", "gw \"ä\", 1"}};
+    QTest::newRow("dprs")
+        << MakeEditor([](QWidget* host) { return new DprsEditor(host); })
+        << rootOf<DprsFixture::FixtureRoot>() << QString::fromLatin1(DprsFixture::kAlpha)
+        << QVector<QStringList>{{"Refdes", "R\"1\", µ*"}, {"EDA Name", "Ünïcode, \"x\""}};
+}
+
+void TstEditorTransfer::csvIntoSupplierWithoutRows()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    QFETCH(QString, supplier);
+    QFETCH(QVector<QStringList>, typed);
+    const QString empty = QStringLiteral("Empty");
+    bool valid = false;
+    const std::shared_ptr<void> data = root(valid);
+    QVERIFY(valid);
+    QVERIFY(addEmptySupplier(supplier, empty));
+    Embedded shown(make, [&](bool& ok) { return ok = true, data; });
+    QVERIFY(shown.ok);
+    for (const QStringList& cell : typed) {
+        const QString problem = shown.typeInto(0, cell.at(0), cell.at(1));
+        QVERIFY2(problem.isEmpty(), qPrintable(cell.join(QLatin1String(": ")) + QLatin1String(": ") + problem));
+    }
+    const Table before = shown.table(true);
+    QVERIFY(before.size() >= 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QString status;
+    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+
+    QCOMPARE(service()->setActiveSupplierName(empty), 0);
+    emit shown.host.setSupplierRequest(empty);
+    QCOMPARE(shown.proxy()->rowCount(), 0);
+    QUndoStack* stack = shown.view()->getRuleTableModel()->undoStack();
+    QVERIFY(stack);
+    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, stack, &status), qPrintable(status));
+    QVERIFY2(!status.contains(QStringLiteral("names were taken")), qPrintable(status));
+    const Table after = shown.table(true);
+    QCOMPARE(after.size(), before.size());
+    for (int row = 0; row < before.size(); ++row)
+        QCOMPARE(after.at(row).join(QLatin1Char('|')), before.at(row).join(QLatin1Char('|')));
+    QVERIFY(shown.changed());
+
+    // One step: undone, the supplier has no rows and no change again; redone, the rows are back.
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    QCOMPARE(shown.proxy()->rowCount(), 0);
+    QVERIFY(!shown.changed());
+    stack->redo();
+    QCOMPARE(shown.table(true), after);
 }
 
 void TstEditorTransfer::failedImportChangesNothing_data()
