@@ -180,6 +180,8 @@ public:
     // Whether `name` typed into the cell of `index` would give its row the name of another row (the
     // "Name" column renames the row's condition).
     bool isTakenConditionName(const QModelIndex& index, const QString& name);
+    // Whether a text typed into the cell renames its row (the "Name" column).
+    bool isConditionNameCell(const QModelIndex& index);
 
     // The first row of a table without rows, which addRow cannot make (it adds below a row): a new
     // editable condition of priority 1, named after firstRowBaseName() as makeUniqueName names, with an

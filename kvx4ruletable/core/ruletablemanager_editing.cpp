@@ -214,9 +214,14 @@ void RuleTableManager::renameCondition(const QModelIndex& index, const QString& 
     cnd->setName(newName);
 }
 
+bool RuleTableManager::isConditionNameCell(const QModelIndex& index)
+{
+    return getColumnName(index) == kNameColumn;
+}
+
 bool RuleTableManager::isTakenConditionName(const QModelIndex& index, const QString& name)
 {
-    if (getColumnName(index) != kNameColumn || index.row() < 0 || index.row() >= mConditionOrigData.size())
+    if (!isConditionNameCell(index) || index.row() < 0 || index.row() >= mConditionOrigData.size())
         return false;
     const ConditionPtr condition = mConditionOrigData.at(index.row());
     return condition && name != condition->getName() && mRuleSet->hasCondition(name);

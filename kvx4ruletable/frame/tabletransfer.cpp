@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSaveFile>
+#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -192,12 +193,20 @@ QString refusedCell(const TypedCell& cell, const QString& problem)
     return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, cell.text);
 }
 
-// Why each value cannot be typed into its cell; empty when all can.
+// Why each value cannot be typed into its cell; empty when all can. Checked one by one, so a name is
+// also refused when another cell of the same paste gives it to another row.
 QStringList problems(const ShownTable& table, const QVector<TypedCell>& cells)
 {
     QStringList found;
+    QSet<QString> newNames;
     for (const TypedCell& cell : cells) {
-        const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+        QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+        if (problem.isEmpty() && table.manager->isConditionNameCell(cell.source)
+            && cell.text != table.model->rowName(cell.source.row())) {
+            if (newNames.contains(cell.text))
+                problem = QStringLiteral("The name \"%1\" is taken by another pasted row.").arg(cell.text);
+            newNames.insert(cell.text);
+        }
         if (!problem.isEmpty())
             found << refusedCell(cell, problem);
     }
@@ -276,7 +285,13 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
         for (const TypedCell& cell : qAsConst(cells))
             table.delegate->storeTypedText(cell.source, cell.text);
     });
-    return report(status, QStringLiteral("Pasted %1.").arg(plural(cells.size(), "cell", "cells")), done);
+    // The error handler has shown why.
+    if (!done) {
+        if (status)
+            *status = QStringLiteral("The paste failed.");
+        return false;
+    }
+    return report(status, QStringLiteral("Pasted %1.").arg(plural(cells.size(), "cell", "cells")), true);
 }
 
 // The data rows of `rows` (after the header line) as new rows below the selected row, all or none.

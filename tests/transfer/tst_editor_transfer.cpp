@@ -184,6 +184,8 @@ private slots:
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void clipboardKeys();
+    void pastedNamesTakenRefused_data();
+    void pastedNamesTakenRefused();
 };
 
 void editorRows(bool fixtures)
@@ -374,6 +376,48 @@ void TstEditorTransfer::clipboardKeys()
     QTest::keyClick(shown.view(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(second.data().toString(), first.data().toString());
     QVERIFY(shown.changed());
+}
+
+void TstEditorTransfer::pastedNamesTakenRefused_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one new name twice") << "zz\nzz\n" << "zz";
+    QTest::newRow("the name of a row below") << "zz\nyy\n" << "";
+}
+
+// A block pasted into the "Name" cells of the first two rows may not give two rows one name: refused
+// whole, with the name, nothing changed.
+void TstEditorTransfer::pastedNamesTakenRefused()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, named);
+    Embedded shown([](QWidget* host) { return new SolderingEditor(host); }, rootOf<SolderingFixture::FixtureRoot>());
+    QVERIFY(shown.ok);
+    int nameColumn = -1;
+    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
+        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == QLatin1String("Name"))
+            nameColumn = column;
+    }
+    QVERIFY(nameColumn >= 0);
+    // The second case: the first row takes the name the row after the block has.
+    const QString below = shown.proxy()->index(2, nameColumn).data().toString();
+    if (named.isEmpty()) {
+        pasted = below + QStringLiteral("\nyy\n");
+        named = below;
+    }
+    const Table before = shown.table(true);
+    shown.select(0, nameColumn);
+    shown.view()->selectionModel()->select(shown.proxy()->index(1, nameColumn), QItemSelectionModel::Select);
+    Capture capture;
+    QString status;
+    const bool pastedOk = TableTransfer::pasteText(*shown.editor, pasted, nullptr, &status);
+    QVERIFY(!pastedOk);
+    QVERIFY2(status.contains(QStringLiteral("\"%1\" is taken").arg(named)), qPrintable(status));
+    QCOMPARE(capture.boxes(), QStringList{status});
+    QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
 }
 
 QTEST_MAIN(TstEditorTransfer)
