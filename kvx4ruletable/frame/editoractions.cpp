@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -68,6 +71,11 @@ EditorActions::EditorActions(RuleTableEditor* editor)
     for (Action which : {Copy, Paste, ExportCsv, ImportCsv})
         connect(mActions[which], &QAction::triggered, this, [this, which] { runTransfer(which); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditorActions::updateStates);
+    // A line edit keeps Insert, Delete, Ctrl+D, Ctrl+Z, Ctrl+C ... for itself while it has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (qobject_cast<QLineEdit*>(now) && isInEditor(now))
+            now->installEventFilter(this);
+    });
     mFileChooser = [this](bool save, const QString& suggestedName) {
         const QString filter = tr("CSV files (*.csv);;All files (*)");
         return save ? QFileDialog::getSaveFileName(mEditor, tr("Export CSV"), suggestedName, filter)
@@ -84,6 +92,36 @@ EditorActions::~EditorActions()
 {
     for (const QMetaObject::Connection& connection : qAsConst(mFollowed))
         disconnect(connection);
+}
+
+bool EditorActions::isInEditor(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == mEditor)
+            return true;
+    }
+    return false;
+}
+
+bool EditorActions::isActionKey(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(int(key.modifiers() & ~Qt::KeypadModifier) | key.key());
+    for (const QAction* action : mActions) {
+        if (action->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
+bool EditorActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)
+        && isActionKey(*static_cast<QKeyEvent*>(event))) {
+        // Accepted, the key goes to the line edit as a key press instead of to the action.
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QAction*> EditorActions::actions() const

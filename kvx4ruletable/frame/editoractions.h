@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QItemSelectionModel;
 class QUndoStack;
 class RuleTableView;
@@ -26,7 +27,9 @@ class RuleTableEditor;
 // that is not locked; locked rows among others refuse the deletion with a message), Undo and Redo with a
 // step to undo or redo (their texts name it, "Undo edit Length of soic8"), Copy with selected cells,
 // Paste with text on the clipboard and a row to paste at, Export CSV with a table on show and Import
-// CSV with a table of rules to add rows to. Copy, Paste, Export CSV and Import CSV run TableTransfer;
+// CSV with a table of rules to add rows to. The keys are the views' (and the editor's other widgets'):
+// in a line edit of the editor (a filter box, a cell editor) they are the line edit's own, and the
+// actions act only from a menu or a toolbar there. Copy, Paste, Export CSV and Import CSV run TableTransfer;
 // a paste or an import is one undo step. Every action that acts says what it did through
 // statusMessage, which a host shows in its status bar.
 class KVX4RULETABLE_EXPORT EditorActions : public QObject
@@ -56,7 +59,14 @@ public slots:
 signals:
     void statusMessage(const QString& text);
 
+protected:
+    // A line edit of the editor takes the keys of the actions (ShortcutOverride).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Whether the widget is the editor or lies in it, also in a popup window of it.
+    bool isInEditor(const QWidget* widget) const;
+    bool isActionKey(const QKeyEvent& key) const;
     void runRowAction(Action which);
     void runUndo(bool redo);
     void runTransfer(Action which);

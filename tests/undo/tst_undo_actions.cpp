@@ -16,6 +16,7 @@
 #include <ruletableview.h>
 #include <tabletransfer.h>
 
+#include <filterpopup.h>
 #include <gen_services.h>
 
 #include <QAction>
@@ -58,6 +59,8 @@ private slots:
     void undoToSavedRowsClearsMarks();
     void discardLeavesNoSteps();
     void typingInAnOpenCellIsAStepOfItsOwn();
+    void lineEditKeepsActionKeys_data();
+    void lineEditKeepsActionKeys();
 
 private:
     void makeEditor(bool soldering = false);
@@ -514,6 +517,66 @@ void TstUndoActions::typingInAnOpenCellIsAStepOfItsOwn()
     QCOMPARE(mEditor->undoStack()->count(), 2);
     action(EditorActions::Redo)->trigger();
     QCOMPARE(view()->model()->index(shown(row), column).data().toString(), QStringLiteral("ZZTYPED"));
+}
+
+void TstUndoActions::lineEditKeepsActionKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << int(Qt::NoModifier);
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+}
+
+// The keys of the actions typed into a line edit of the editor (a column's filter box) are the line
+// edit's: no row, step, copy or paste happens; in the view they act (the tests above).
+void TstUndoActions::lineEditKeepsActionKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    makeEditor();
+    const int row = editableRows(1).first();
+    // A step to undo and one to redo.
+    QVERIFY(editListCell(row));
+    QVERIFY(editListCell(row));
+    action(EditorActions::Undo)->trigger();
+    const Rows before = allTables();
+    const int index = mEditor->undoStack()->index();
+    selectRows({row});
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    for (auto which : {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Undo,
+                       EditorActions::Redo, EditorActions::Copy, EditorActions::Paste})
+        QVERIFY(action(which)->isEnabled());
+
+    view()->showFilterPopup(manager().getRuleColumnCount());
+    FilterPopup* popup = view()->filterPopup();
+    QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
+    QLineEdit* search = popup->searchEdit();
+    search->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return search->hasFocus(); }, 2000));
+    QTest::keyClicks(search, QStringLiteral("ab"));
+    search->setCursorPosition(1);
+    // The clear button's fade-in (160 ms) is over before the popup goes: Qt leaves a running one to
+    // the leak checker.
+    QTest::qWait(400);
+    QTest::keyClick(search, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(allTables(), before);
+    QCOMPARE(mEditor->undoStack()->index(), index);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+    if (key == Qt::Key_Delete)
+        QCOMPARE(search->text(), QStringLiteral("a"));
+    if (key == Qt::Key_V)
+        QCOMPARE(search->text(), QStringLiteral("apastedb"));
+    QPointer<FilterPopup> closed = popup;
+    popup->close();
+    QVERIFY(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
 }
 
 QTEST_MAIN(TstUndoActions)
