@@ -172,7 +172,9 @@ void EditorActions::updateStates()
     follow(view, stack);
     const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
     const QList<int> rows = manager ? view->selectedSourceRows() : QList<int>();
-    mActions[NewRow]->setEnabled(!rows.isEmpty());
+    // A table without rows takes its first row and pasted rows without a selection.
+    const bool noRows = manager && model->rowCount() == 0;
+    mActions[NewRow]->setEnabled(!rows.isEmpty() || noRows);
     mActions[CopyRow]->setEnabled(!rows.isEmpty());
     // Locked rows among others refuse the deletion with a message; locked rows alone cannot be deleted.
     bool editable = false;
@@ -187,7 +189,9 @@ void EditorActions::updateStates()
     const bool selected = mSelection && mSelection->hasSelection();
     mActions[Copy]->setEnabled(selected);
     const bool pasteAt = manager && (selected || (mSelection && mSelection->currentIndex().isValid()));
-    mActions[Paste]->setEnabled(pasteAt && !QGuiApplication::clipboard()->text().isEmpty());
+    const QString clipboardText = QGuiApplication::clipboard()->text();
+    mActions[Paste]->setEnabled(!clipboardText.isEmpty()
+                                && (pasteAt || (noRows && TableTransfer::holdsRows(*mEditor, clipboardText))));
     mActions[ExportCsv]->setEnabled(model != nullptr);
     mActions[ImportCsv]->setEnabled(manager != nullptr);
     mActions[Undo]->setEnabled(canUndo);

@@ -523,6 +523,16 @@ bool pasteText(RuleTableEditor& editor, const QString& text, QUndoStack* stack, 
     return pasteBlock(table, rows, stack, status);
 }
 
+bool holdsRows(RuleTableEditor& editor, const QString& text)
+{
+    const ShownTable table = shownTable(editor);
+    if (!table.isValid())
+        return false;
+    DelimitedText::Error error;
+    const Rows rows = DelimitedText::parse(text, kTab, &error);
+    return error.isNull() && rows.size() >= 2 && isHeaderLine(table, rows.first());
+}
+
 bool paste(RuleTableEditor& editor, QUndoStack* stack, QString* status)
 {
     return pasteText(editor, QGuiApplication::clipboard()->text(), stack, status);

@@ -44,6 +44,9 @@ KVX4RULETABLE_EXPORT bool exportCsv(RuleTableEditor& editor, const QString& path
 KVX4RULETABLE_EXPORT bool importCsv(RuleTableEditor& editor, const QString& path, QUndoStack* stack,
                                     QString* status = nullptr);
 
+// Whether the text is rows after a line of the shown table's column titles (what a paste adds as rows).
+KVX4RULETABLE_EXPORT bool holdsRows(RuleTableEditor& editor, const QString& text);
+
 // The shown text the copy puts on the clipboard.
 KVX4RULETABLE_EXPORT QString selectionText(RuleTableEditor& editor);
 

@@ -22,11 +22,6 @@
 #include <kvx4_datadef.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QFile>
 #include <QUndoStack>
@@ -141,31 +136,12 @@ KVX4DataDef::SingleToneManager* service()
     return KVX4DataDef::SingleToneManager::GetInstance();
 }
 
-// A supplier `to` of the open data root with the rule files of `from` without their rows: the same
-// terms, no conditions, tables without rules. The root is opened again so that the service lists it.
+// The supplier `to` with the rule files of `from` without their rows, listed by the service.
 bool addEmptySupplier(const QString& from, const QString& to)
 {
     const QString root = service()->getDataRoot();
-    const QDir source(root + QStringLiteral("/suppliers/") + from);
-    QDirIterator files(source.path(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    bool any = false;
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QJsonObject rules = QJsonDocument::fromJson(file.readAll()).object();
-        QJsonObject tables = rules.value(QStringLiteral("tables")).toObject();
-        for (const QString& name : tables.keys())
-            tables.insert(name, QJsonArray());
-        rules.insert(QStringLiteral("tables"), tables);
-        rules.insert(QStringLiteral("conditions"), QJsonArray());
-        const QString target = root + QStringLiteral("/suppliers/") + to + QLatin1Char('/') + source.relativeFilePath(file.fileName());
-        if (!QDir().mkpath(QFileInfo(target).path())
-            || !TestSupport::writeFile(target, QJsonDocument(rules).toJson()))
-            return false;
-        any = true;
-    }
-    return any && service()->setDataRoot(root) == 0 && service()->setActiveSupplierName(from) == 0;
+    return TestSupport::copySupplierWithoutRows(root, from, to) && service()->setDataRoot(root) == 0
+        && service()->setActiveSupplierName(from) == 0;
 }
 
 } // namespace

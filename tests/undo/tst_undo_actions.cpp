@@ -18,6 +18,7 @@
 
 #include <filterpopup.h>
 #include <gen_services.h>
+#include <testfiles.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -61,6 +62,8 @@ private slots:
     void typingInAnOpenCellIsAStepOfItsOwn();
     void lineEditKeepsActionKeys_data();
     void lineEditKeepsActionKeys();
+    void tableWithoutRows_data();
+    void tableWithoutRows();
 
 private:
     void makeEditor(bool soldering = false);
@@ -577,6 +580,66 @@ void TstUndoActions::lineEditKeepsActionKeys()
     QPointer<FilterPopup> closed = popup;
     popup->close();
     QVERIFY(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+}
+
+void TstUndoActions::tableWithoutRows_data()
+{
+    QTest::addColumn<bool>("soldering");
+    QTest::newRow("classification") << false;
+    QTest::newRow("soldering") << true;
+}
+
+// A supplier whose table has no rows: New row makes its first row, rows copied from another supplier
+// paste into it without a selection, Import CSV can act; what needs a row stays disabled.
+void TstUndoActions::tableWithoutRows()
+{
+    QFETCH(bool, soldering);
+    auto* service = KVX4DataDef::SingleToneManager::GetInstance();
+    // Listed after the bundled suppliers, so that the editor starts on the first of them.
+    const QString empty = QStringLiteral("Without Rows");
+    QVERIFY(TestSupport::copySupplierWithoutRows(mRoot->path(), QStringLiteral("Standard"), empty));
+    QCOMPARE(service->setDataRoot(mRoot->path()), 0);
+    makeEditor(soldering);
+    QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
+    selectRows({0, 1});
+    action(EditorActions::Copy)->trigger();
+    const QString copiedRows = QGuiApplication::clipboard()->text();
+
+    QCOMPARE(service->setActiveSupplierName(empty), 0);
+    emit mHost->setSupplierRequest(empty);
+    QCoreApplication::processEvents();
+    QCOMPARE(model()->getSupplier(), empty);
+    QCOMPARE(model()->rowCount(), 0);
+    mEditor->editorActions()->updateStates();
+    for (auto which : {EditorActions::NewRow, EditorActions::Paste, EditorActions::ExportCsv, EditorActions::ImportCsv})
+        QVERIFY2(action(which)->isEnabled(), qPrintable(action(which)->text()));
+    for (auto which : {EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Undo, EditorActions::Redo,
+                       EditorActions::Copy})
+        QVERIFY2(!action(which)->isEnabled(), qPrintable(action(which)->text()));
+    // Cells without the title line have no cell to go to.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\n"));
+    QVERIFY(!action(EditorActions::Paste)->isEnabled());
+    QGuiApplication::clipboard()->setText(copiedRows);
+    QVERIFY(action(EditorActions::Paste)->isEnabled());
+
+    action(EditorActions::Paste)->trigger();
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(TableTransfer::selectionText(*mEditor).isEmpty(), false);
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(!mEditor->dataHasChanged(empty));
+
+    QVERIFY(action(EditorActions::NewRow)->isEnabled());
+    action(EditorActions::NewRow)->trigger();
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(view()->selectedSourceRows(), QList<int>{0});
+    QCOMPARE(status.takeLast().first().toString(), QStringLiteral("Added row ") + model()->rowName(0));
+    QVERIFY(UndoFixture::listsInStep(manager()));
+    QVERIFY(mEditor->dataHasChanged(empty));
+    QVERIFY(action(EditorActions::CopyRow)->isEnabled());
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(!mEditor->dataHasChanged(empty));
 }
 
 QTEST_MAIN(TstUndoActions)
