@@ -1,5 +1,5 @@
 // The three editors as a host embeds them: a CSV export imported again gives the same cells (on the
-// suites' fixture data, below a row of the table or into a supplier without rows), a refused import of the bundled data leaves the table and its change state as
+// suites' fixture data, below a row of the table or into a supplier without rows, saved and read again), a refused import of the bundled data leaves the table and its change state as
 // they were, and Ctrl+C / Ctrl+V in a view copy and paste as tab-separated text.
 #include <classification_fixture.h>
 #include <dprs_fixture.h>
@@ -219,39 +219,57 @@ void TstEditorTransfer::csvIntoSupplierWithoutRows()
     const std::shared_ptr<void> data = root(valid);
     QVERIFY(valid);
     QVERIFY(addEmptySupplier(supplier, empty));
-    Embedded shown(make, [&](bool& ok) { return ok = true, data; });
-    QVERIFY(shown.ok);
-    for (const QStringList& cell : typed) {
-        const QString problem = shown.typeInto(0, cell.at(0), cell.at(1));
-        QVERIFY2(problem.isEmpty(), qPrintable(cell.join(QLatin1String(": ")) + QLatin1String(": ") + problem));
+    const auto openRoot = [&](bool& ok) { return ok = true, data; };
+    Table after;
+    {
+        Embedded shown(make, openRoot);
+        QVERIFY(shown.ok);
+        for (const QStringList& cell : typed) {
+            const QString problem = shown.typeInto(0, cell.at(0), cell.at(1));
+            QVERIFY2(problem.isEmpty(), qPrintable(cell.join(QLatin1String(": ")) + QLatin1String(": ") + problem));
+        }
+        const Table before = shown.table(true);
+        QVERIFY(before.size() >= 2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        QString status;
+        QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+
+        QCOMPARE(service()->setActiveSupplierName(empty), 0);
+        emit shown.host.setSupplierRequest(empty);
+        QCOMPARE(shown.proxy()->rowCount(), 0);
+        QUndoStack* stack = shown.view()->getRuleTableModel()->undoStack();
+        QVERIFY(stack);
+        QVERIFY2(TableTransfer::importCsv(*shown.editor, path, stack, &status), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("names were taken")), qPrintable(status));
+        after = shown.table(true);
+        QCOMPARE(after.size(), before.size());
+        for (int row = 0; row < before.size(); ++row)
+            QCOMPARE(after.at(row).join(QLatin1Char('|')), before.at(row).join(QLatin1Char('|')));
+        QVERIFY(shown.changed());
+
+        // One step: undone, the supplier has no rows and no change again; redone, the rows are back.
+        QCOMPARE(stack->count(), 1);
+        stack->undo();
+        QCOMPARE(shown.proxy()->rowCount(), 0);
+        QVERIFY(!shown.changed());
+        stack->redo();
+        QCOMPARE(shown.table(true), after);
+
+        QVERIFY(QObject::connect(&shown.host, SIGNAL(saveSupplierRequest(const QString&)), shown.editor,
+                                 SLOT(saveSupplierRequestSlot(const QString&))));
+        emit shown.host.saveSupplierRequest(empty);
+        QVERIFY(!service()->hasUnsavedData(empty));
+        shown.host.close();
     }
-    const Table before = shown.table(true);
-    QVERIFY(before.size() >= 2);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
-    QString status;
-    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
 
+    // Read again from its files, the supplier shows the same cells.
+    QCOMPARE(service()->setDataRoot(service()->getDataRoot()), 0);
     QCOMPARE(service()->setActiveSupplierName(empty), 0);
-    emit shown.host.setSupplierRequest(empty);
-    QCOMPARE(shown.proxy()->rowCount(), 0);
-    QUndoStack* stack = shown.view()->getRuleTableModel()->undoStack();
-    QVERIFY(stack);
-    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, stack, &status), qPrintable(status));
-    QVERIFY2(!status.contains(QStringLiteral("names were taken")), qPrintable(status));
-    const Table after = shown.table(true);
-    QCOMPARE(after.size(), before.size());
-    for (int row = 0; row < before.size(); ++row)
-        QCOMPARE(after.at(row).join(QLatin1Char('|')), before.at(row).join(QLatin1Char('|')));
-    QVERIFY(shown.changed());
-
-    // One step: undone, the supplier has no rows and no change again; redone, the rows are back.
-    QCOMPARE(stack->count(), 1);
-    stack->undo();
-    QCOMPARE(shown.proxy()->rowCount(), 0);
-    QVERIFY(!shown.changed());
-    stack->redo();
-    QCOMPARE(shown.table(true), after);
+    Embedded reread(make, openRoot);
+    QVERIFY(reread.ok);
+    emit reread.host.setSupplierRequest(empty);
+    QCOMPARE(reread.table(true), after);
 }
 
 void TstEditorTransfer::failedImportChangesNothing_data()
