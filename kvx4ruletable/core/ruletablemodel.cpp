@@ -398,7 +398,8 @@ bool RuleTableModel::insertAnnounced(int newRow, const QString& stepText, const 
     const auto record = [&] {
         if (!recording() || managerRowCount() != rowsBefore + 1 || newRow >= managerRowCount())
             return;
-        pushStep(RowUndoCommand::insert(this, newRow, mRuleTableManager->rowState(newRow), stepText.arg(rowName(newRow))));
+        pushStep(RowUndoCommand::insert(this, newRow, mRuleTableManager->rowState(newRow),
+                                        stepText.arg(rowName(newRow))));
     };
     // The manager changes its rows at once; the insertion is announced afterwards, with the model
     // showing the old rows until then, so that a refused or failed insertion announces nothing.

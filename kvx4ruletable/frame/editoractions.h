@@ -23,16 +23,16 @@ class RuleTableEditor;
 // (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), Copy (Ctrl+C), Paste (Ctrl+V), Export CSV and Import CSV.
 // They belong to the editor widget, so their shortcuts work while the focus is in the editor or any of
 // its children (the table views), and act on the table on show: its selected rows and its undo stack.
+// In a line edit of the editor (a filter box, a cell editor) the keys are the line edit's own; there
+// the actions act only from a menu or a toolbar.
 // An action is enabled only when it can act: the row actions with a selected row (Delete rows with one
 // that is not locked; locked rows among others refuse the deletion with a message; New row also in a
 // table without rows, which gets its first row), Undo and Redo with a step to undo or redo (their texts
 // name it, "Undo edit Length of soic8"), Copy with selected cells, Paste with text on the clipboard and a
-// row to paste at (in a table without rows: rows copied from such a table), Export CSV with a table on
-// show and Import CSV with a table of rules to add rows to (also one without rows). The keys are the views' (and the editor's other widgets'):
-// in a line edit of the editor (a filter box, a cell editor) they are the line edit's own, and the
-// actions act only from a menu or a toolbar there. Copy, Paste, Export CSV and Import CSV run TableTransfer;
-// a paste or an import is one undo step. Every action that acts says what it did through
-// statusMessage, which a host shows in its status bar.
+// row to paste at (in a table without rows: rows after their title line), Export CSV with a table on
+// show and Import CSV with a table of rules to add rows to (also one without rows). Copy, Paste,
+// Export CSV and Import CSV run TableTransfer; a paste or an import is one undo step. Every action that
+// acts says what it did through statusMessage, which a host shows in its status bar.
 class KVX4RULETABLE_EXPORT EditorActions : public QObject
 {
     Q_OBJECT

@@ -239,7 +239,8 @@ void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
 
 void SolderingManager::onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>&)
 {
-    condition.addTerm(Term(kLeadType, firstTermValue(kLeadType), QStringLiteral("EQ"), QString(), BrimelGenerics::TermList));
+    condition.addTerm(
+        Term(kLeadType, firstTermValue(kLeadType), QStringLiteral("EQ"), QString(), BrimelGenerics::TermList));
 }
 
 bool SolderingManager::afterRowInserted(const QString&, const QString&, const QModelIndex&)

@@ -1,7 +1,7 @@
 // The soldering editor over the fixture root: start-up with and without rules, the level tabs sharing
 // one proxy, the lead-type strip, cell editors refused by the option rules, values typed into fillet
-// and periphery cells, the lead-type change with its dependent cells, row deletion and dragging at
-// every level, units, and the supplier models behind the host's back.
+// and periphery cells, a name another row has refused, the lead-type change with its dependent cells,
+// row deletion and dragging at every level, units, and the supplier models behind the host's back.
 #include "soldering_fixture.h"
 #include <testhost.h>
 
@@ -571,7 +571,8 @@ void TstSolderingEditor::takenNameRefused()
     QVERIFY(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
     QCOMPARE(capture.boxes().size(), 1);
     const QString box = capture.boxes().first();
-    QVERIFY2(box.contains(QStringLiteral("\"%1\"").arg(typed)) && box.contains(QStringLiteral("taken")), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("\"%1\"").arg(typed)) && box.contains(QStringLiteral("taken")),
+             qPrintable(box));
     QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
     QCOMPARE(rowNames(manager()), names);
     QCOMPARE(text(Gw, S::NameColumn), names.at(Gw));

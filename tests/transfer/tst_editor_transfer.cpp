@@ -1,6 +1,8 @@
 // The three editors as a host embeds them: a CSV export imported again gives the same cells (on the
-// suites' fixture data, below a row of the table or into a supplier without rows, saved and read again), a refused import of the bundled data leaves the table and its change state as
-// they were, and Ctrl+C / Ctrl+V in a view copy and paste as tab-separated text.
+// suites' fixture data, below a row of the table or into a supplier without rows, saved and read
+// again), a refused import of the bundled data leaves the table and its change state as they were, a
+// pasted block may not give two rows one name, and Ctrl+C / Ctrl+V in a view copy and paste as
+// tab-separated text.
 #include <classification_fixture.h>
 #include <dprs_fixture.h>
 #include <soldering_fixture.h>

@@ -1,7 +1,8 @@
 // The editors' row and edit actions through the views' keys: Delete, Insert and Ctrl+D on the selected
 // rows, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; the actions' enabled states, texts and status messages; locked
 // rows refusing a deletion of several rows; the soldering editor's deleted rows coming back at every
-// level; the change marks when undoing back to the saved rows; Discard leaving no steps.
+// level; the change marks when undoing back to the saved rows; Discard leaving no steps; the keys kept
+// by a line edit of the editor; a table without rows.
 #include "undo_fixture.h"
 #include <testhost.h>
 #include <testmanagers.h>
