@@ -156,7 +156,8 @@ bool CmpClassManager::afterRowInserted(const QString& baseType, const QString& n
 
 QString CmpClassManager::firstRowBaseName()
 {
-    return firstTermValue(kBaseType);
+    const QString baseType = firstTermValue(kBaseType);
+    return baseType.isEmpty() ? RuleTableManager::firstRowBaseName() : baseType;
 }
 
 void CmpClassManager::onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries)
