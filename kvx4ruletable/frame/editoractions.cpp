@@ -60,6 +60,7 @@ EditorActions::EditorActions(RuleTableEditor* editor)
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setIcon(hostIcon(QString::fromLatin1(definitions[which].icon)));
         action->setEnabled(false);
+        action->installEventFilter(this);
         mEditor->addAction(action);
         mActions[which] = action;
     }
@@ -113,6 +114,18 @@ bool EditorActions::isActionKey(const QKeyEvent& key) const
     return false;
 }
 
+bool EditorActions::isFocusInView() const
+{
+    // Up to the focus widget's window: a popup of a view (a filter box) is not the view.
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const RuleTableView*>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
 bool EditorActions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)
@@ -121,6 +134,9 @@ bool EditorActions::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
+    // The keys act on the table only from its view; menus and toolbars trigger the actions anywhere.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched) && !isFocusInView())
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

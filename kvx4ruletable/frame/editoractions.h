@@ -23,8 +23,9 @@ class RuleTableEditor;
 // (Ctrl+Z), Redo (Ctrl+Shift+Z, Ctrl+Y), Copy (Ctrl+C), Paste (Ctrl+V), Export CSV and Import CSV.
 // They belong to the editor widget, so their shortcuts work while the focus is in the editor or any of
 // its children (the table views), and act on the table on show: its selected rows and its undo stack.
-// In a line edit of the editor (a filter box, a cell editor) the keys are the line edit's own; there
-// the actions act only from a menu or a toolbar.
+// The keys act only while the focus is in a view: in a line edit of the editor (a filter box, a cell
+// editor) they are the line edit's own, on its other widgets they do nothing; a menu or a toolbar
+// triggers the actions wherever the focus is.
 // An action is enabled only when it can act: the row actions with a selected row (Delete rows with one
 // that is not locked; locked rows among others refuse the deletion with a message; New row also in a
 // table without rows, which gets its first row), Undo and Redo with a step to undo or redo (their texts
@@ -68,6 +69,8 @@ private:
     // Whether the widget is the editor or lies in it, also in a popup window of it.
     bool isInEditor(const QWidget* widget) const;
     bool isActionKey(const QKeyEvent& key) const;
+    // Whether the focus is in a table view of the editor's window (a cell editor included).
+    bool isFocusInView() const;
     void runRowAction(Action which);
     void runUndo(bool redo);
     void runTransfer(Action which);

@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -61,8 +62,8 @@ private slots:
     void undoToSavedRowsClearsMarks();
     void discardLeavesNoSteps();
     void typingInAnOpenCellIsAStepOfItsOwn();
-    void lineEditKeepsActionKeys_data();
-    void lineEditKeepsActionKeys();
+    void actionKeysOutsideViews_data();
+    void actionKeysOutsideViews();
     void tableWithoutRows_data();
     void tableWithoutRows();
 
@@ -523,24 +524,39 @@ void TstUndoActions::typingInAnOpenCellIsAStepOfItsOwn()
     QCOMPARE(view()->model()->index(shown(row), column).data().toString(), QStringLiteral("ZZTYPED"));
 }
 
-void TstUndoActions::lineEditKeepsActionKeys_data()
+void TstUndoActions::actionKeysOutsideViews_data()
 {
+    QTest::addColumn<bool>("filterBox");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Insert") << int(Qt::Key_Insert) << int(Qt::NoModifier);
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
-    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier);
-    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
-    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
-    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
-    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+    const struct
+    {
+        const char* name;
+        int key;
+        int modifiers;
+    } keys[] = {
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Ctrl+D", Qt::Key_D, Qt::ControlModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+    };
+    for (bool filterBox : {true, false}) {
+        for (const auto& key : keys)
+            QTest::addRow("%s, %s", filterBox ? "filter box" : "button", key.name)
+                << filterBox << key.key << key.modifiers;
+    }
 }
 
 // The keys of the actions typed into a line edit of the editor (a column's filter box) are the line
-// edit's: no row, step, copy or paste happens; in the view they act (the tests above).
-void TstUndoActions::lineEditKeepsActionKeys()
+// edit's, and on another widget of the editor (its Test button) they do nothing: no row, step, copy or
+// paste happens. In the view they act (the tests above).
+void TstUndoActions::actionKeysOutsideViews()
 {
+    QFETCH(bool, filterBox);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     makeEditor();
@@ -557,30 +573,39 @@ void TstUndoActions::lineEditKeepsActionKeys()
                        EditorActions::Redo, EditorActions::Copy, EditorActions::Paste})
         QVERIFY(action(which)->isEnabled());
 
-    view()->showFilterPopup(manager().getRuleColumnCount());
-    FilterPopup* popup = view()->filterPopup();
-    QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
-    QLineEdit* search = popup->searchEdit();
-    search->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return search->hasFocus(); }, 2000));
-    QTest::keyClicks(search, QStringLiteral("ab"));
-    search->setCursorPosition(1);
-    // The clear button's fade-in (160 ms) is over before the popup goes: Qt leaves a running one to
-    // the leak checker.
-    QTest::qWait(400);
-    QTest::keyClick(search, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QPointer<FilterPopup> popup;
+    QWidget* focused = mEditor->findChild<QPushButton*>(QStringLiteral("testButton"));
+    if (filterBox) {
+        view()->showFilterPopup(manager().getRuleColumnCount());
+        popup = view()->filterPopup();
+        QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
+        focused = popup->searchEdit();
+    }
+    QVERIFY(focused);
+    focused->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return focused->hasFocus(); }, 2000));
+    auto* search = qobject_cast<QLineEdit*>(focused);
+    if (search) {
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        search->setCursorPosition(1);
+        // The clear button's fade-in (160 ms) is over before the popup goes: Qt leaves a running one to
+        // the leak checker.
+        QTest::qWait(400);
+    }
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
 
     QCOMPARE(allTables(), before);
     QCOMPARE(mEditor->undoStack()->index(), index);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
-    if (key == Qt::Key_Delete)
+    if (search && key == Qt::Key_Delete)
         QCOMPARE(search->text(), QStringLiteral("a"));
-    if (key == Qt::Key_V)
+    if (search && key == Qt::Key_V)
         QCOMPARE(search->text(), QStringLiteral("apastedb"));
-    QPointer<FilterPopup> closed = popup;
-    popup->close();
-    QVERIFY(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    if (popup) {
+        popup->close();
+        QVERIFY(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    }
 }
 
 void TstUndoActions::tableWithoutRows_data()
