@@ -154,6 +154,22 @@ bool CmpClassManager::afterRowInserted(const QString& baseType, const QString& n
     return true;
 }
 
+QString CmpClassManager::firstRowBaseName()
+{
+    const QString baseType = firstTermValue(kBaseType);
+    return baseType.isEmpty() ? RuleTableManager::firstRowBaseName() : baseType;
+}
+
+void CmpClassManager::onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries)
+{
+    const QString baseType = firstTermValue(kBaseType);
+    condition.addTerm(Term(kBaseType, baseType, QStringLiteral("EQ"), QString(), BrimelGenerics::TermList));
+    LeadRuleConditionPtr& entry = entries[tableName()];
+    if (!entry)
+        entry = std::make_shared<LeadRuleCondition>(condition.getName());
+    entry->addRule(std::make_shared<LeadRule>(kBaseType, baseType, condition.getName(), BrimelGenerics::TermList));
+}
+
 void CmpClassManager::applyRules(const QString& tableName)
 {
     storeTableRules(tableName);

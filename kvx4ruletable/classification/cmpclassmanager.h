@@ -55,6 +55,11 @@ public:
     bool afterRowInserted(const QString& baseType, const QString& newConditionName,
                           const QModelIndex& index) override;
 
+protected:
+    // A first row takes the first base type: its name, its "BaseType" term and rule.
+    QString firstRowBaseName() override;
+    void onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries) override;
+
 private:
     bool isJedecColumn(const QModelIndex& index);
 };

@@ -180,6 +180,13 @@ public:
     // Whether `name` typed into the cell of `index` would give its row the name of another row (the
     // "Name" column renames the row's condition).
     bool isTakenConditionName(const QModelIndex& index, const QString& name);
+    // Whether a text typed into the cell renames its row (the "Name" column).
+    bool isConditionNameCell(const QModelIndex& index);
+
+    // The first row of a table without rows, which addRow cannot make (it adds below a row): a new
+    // editable condition of priority 1, named after firstRowBaseName() as makeUniqueName names, with an
+    // entry without rules in every table, completed by onFirstRowMade. False when there are rows.
+    bool addFirstRow();
 
 protected:
     // The columns from a column table, rule columns first (mRuleColumnCount counts them).
@@ -212,6 +219,12 @@ protected:
     RowValuePairs rowValuePairs(int row);
     // The row's condition; fails the internal checks for a row out of range or a null condition.
     ConditionPtr checkedRow(int row) const;
+    // The value a new row without a row to inherit from gives a term: its default, else its first option.
+    QString firstTermValue(const QString& termName) const;
+    // addFirstRow: the base of the new row's name ("Rule" here), and what else the row needs (its
+    // governing terms, rules in `entries`, the new row's entry of each table by table name).
+    virtual QString firstRowBaseName();
+    virtual void onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries);
 
     std::shared_ptr<LeadRulesSet> mRuleSet;
     TermDataList mTermData;

@@ -214,9 +214,14 @@ void RuleTableManager::renameCondition(const QModelIndex& index, const QString& 
     cnd->setName(newName);
 }
 
+bool RuleTableManager::isConditionNameCell(const QModelIndex& index)
+{
+    return getColumnName(index) == kNameColumn;
+}
+
 bool RuleTableManager::isTakenConditionName(const QModelIndex& index, const QString& name)
 {
-    if (getColumnName(index) != kNameColumn || index.row() < 0 || index.row() >= mConditionOrigData.size())
+    if (!isConditionNameCell(index) || index.row() < 0 || index.row() >= mConditionOrigData.size())
         return false;
     const ConditionPtr condition = mConditionOrigData.at(index.row());
     return condition && name != condition->getName() && mRuleSet->hasCondition(name);
@@ -323,6 +328,47 @@ ConditionPtr RuleTableManager::insertRowCopy(const QString& name, const QModelIn
     for (const auto& entry : qAsConst(sources))
         insertLeadRuleCondition(entry.first, row, std::make_shared<LeadRuleCondition>(name, row + 1, *entry.second));
     return copy;
+}
+
+bool RuleTableManager::addFirstRow()
+{
+    if (!mConditionOrigData.isEmpty())
+        return false;
+    const QString name = makeUniqueName(mRuleSet->conditionNames(), firstRowBaseName());
+    auto condition = std::make_shared<Condition>(name, 1);
+    condition->setEditable(true);
+    condition->dataChanged(true);
+    QMap<QString, LeadRuleConditionPtr> entries;
+    for (auto it = mLeadRuleConditions.constBegin(); it != mLeadRuleConditions.constEnd(); ++it)
+        entries.insert(it.key(), std::make_shared<LeadRuleCondition>(name));
+    onFirstRowMade(*condition, entries);
+
+    mConditionOrigData.append(condition);
+    mRuleSet->addCondition(*condition);
+    recalculatePriorities();
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        it.value()->dataChanged(true);
+        insertLeadRuleCondition(it.key(), -1, it.value());
+    }
+    return true;
+}
+
+QString RuleTableManager::firstTermValue(const QString& termName) const
+{
+    const QString fallback = mRuleSet->getTermDefaultByName(termName);
+    if (!fallback.isEmpty())
+        return fallback;
+    const QStringList options = mRuleSet->getTermOptionsByName(termName);
+    return options.isEmpty() ? QString() : options.first();
+}
+
+QString RuleTableManager::firstRowBaseName()
+{
+    return QStringLiteral("Rule");
+}
+
+void RuleTableManager::onFirstRowMade(Condition&, QMap<QString, LeadRuleConditionPtr>&)
+{
 }
 
 void RuleTableManager::insertLeadRuleCondition(const QString& tableName, int row, const LeadRuleConditionPtr& entry)

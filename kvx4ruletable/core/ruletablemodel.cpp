@@ -377,22 +377,35 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
     if (!proxyIndex.isValid() || role != Qt::EditRole)
         return false;
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
-    const QModelIndex sourceIndex = toSource(proxyIndex);
+    return insertAnnounced(toSource(proxyIndex).row() + 1, copy ? tr("copy row %1") : tr("add row %1"), [&] {
+        return copy ? mRuleTableManager->copyRow(proxyIndex) : mRuleTableManager->addRow(proxyIndex);
+    });
+}
+
+bool RuleTableModel::addFirstRow()
+{
+    KVX4_CHECK(kModule, mRuleTableManager != NULL);
+    if (managerRowCount() != 0)
+        return false;
+    return insertAnnounced(0, tr("add row %1"), [&] { return mRuleTableManager->addFirstRow(); });
+}
+
+bool RuleTableModel::insertAnnounced(int newRow, const QString& stepText, const std::function<bool()>& insert)
+{
     const int listLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
     const int rowsBefore = managerRowCount();
-    // The new row is at the source row + 1 of the manager's rows; recorded once announced.
+    // The new row is at newRow of the manager's rows; recorded once announced.
     const auto record = [&] {
-        const int newRow = sourceIndex.row() + 1;
         if (!recording() || managerRowCount() != rowsBefore + 1 || newRow >= managerRowCount())
             return;
-        const QString text = copy ? tr("copy row %1") : tr("add row %1");
-        pushStep(RowUndoCommand::insert(this, newRow, mRuleTableManager->rowState(newRow), text.arg(rowName(newRow))));
+        pushStep(RowUndoCommand::insert(this, newRow, mRuleTableManager->rowState(newRow),
+                                        stepText.arg(rowName(newRow))));
     };
     // The manager changes its rows at once; the insertion is announced afterwards, with the model
     // showing the old rows until then, so that a refused or failed insertion announces nothing.
     bool inserted = false;
     try {
-        inserted = copy ? mRuleTableManager->copyRow(proxyIndex) : mRuleTableManager->addRow(proxyIndex);
+        inserted = insert();
     } catch (...) {
         recountIfChanged();
         throw;
@@ -402,7 +415,7 @@ bool RuleTableModel::insertThroughManager(const QModelIndex& proxyIndex, int rol
         return false;
     }
     const int newLength = mRuleTableManager->getLeadRuleConditions(mTableName).size();
-    const int row = qBound(0, sourceIndex.row() + 1, mRowCount);
+    const int row = qBound(0, newRow, mRowCount);
     if (newLength != listLength + 1 || mRowCount != listLength) {
         // The manager did not add exactly one row of this table.
         recountIfChanged(true);

@@ -114,6 +114,9 @@ public:
     const QString& getSupplier() const { return mSupplier; }
     RuleTableEditor* getEditor() const { return mEditor; }
     BrimelGenerics::UnitsSensitiveEntity_Interface* getUnitsProvider() const { return mUnitsProvider; }
+    // The first row of a table without rows (RuleTableManager::addFirstRow), announced and recorded as
+    // addRow's rows are; false when the table has rows.
+    bool addFirstRow();
     // Takes back a row that a paste or an import has just inserted (RuleTableManager::withdrawRow), with
     // the removal announced as deleteRow announces it.
     bool withdrawRow(const QModelIndex& index);
@@ -158,6 +161,8 @@ private:
     // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
     void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
+    // Runs the manager's insertion of source row newRow and announces it; stepText takes the row's name.
+    bool insertAnnounced(int newRow, const QString& stepText, const std::function<bool()>& insert);
     bool removeThroughManager(const QModelIndex& proxyIndex, bool withdraw);
     int managerRowCount() const;
     // A model reset when the manager's list of the table no longer has mRowCount entries (always: in any case).

@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -57,6 +60,7 @@ EditorActions::EditorActions(RuleTableEditor* editor)
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setIcon(hostIcon(QString::fromLatin1(definitions[which].icon)));
         action->setEnabled(false);
+        action->installEventFilter(this);
         mEditor->addAction(action);
         mActions[which] = action;
     }
@@ -68,6 +72,11 @@ EditorActions::EditorActions(RuleTableEditor* editor)
     for (Action which : {Copy, Paste, ExportCsv, ImportCsv})
         connect(mActions[which], &QAction::triggered, this, [this, which] { runTransfer(which); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditorActions::updateStates);
+    // A line edit keeps Insert, Delete, Ctrl+D, Ctrl+Z, Ctrl+C ... for itself while it has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (qobject_cast<QLineEdit*>(now) && isInEditor(now))
+            now->installEventFilter(this);
+    });
     mFileChooser = [this](bool save, const QString& suggestedName) {
         const QString filter = tr("CSV files (*.csv);;All files (*)");
         return save ? QFileDialog::getSaveFileName(mEditor, tr("Export CSV"), suggestedName, filter)
@@ -84,6 +93,51 @@ EditorActions::~EditorActions()
 {
     for (const QMetaObject::Connection& connection : qAsConst(mFollowed))
         disconnect(connection);
+}
+
+bool EditorActions::isInEditor(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == mEditor)
+            return true;
+    }
+    return false;
+}
+
+bool EditorActions::isActionKey(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(int(key.modifiers() & ~Qt::KeypadModifier) | key.key());
+    for (const QAction* action : mActions) {
+        if (action->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
+bool EditorActions::isFocusInView() const
+{
+    // Up to the focus widget's window: a popup of a view (a filter box) is not the view.
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const RuleTableView*>(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool EditorActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)
+        && isActionKey(*static_cast<QKeyEvent*>(event))) {
+        // Accepted, the key goes to the line edit as a key press instead of to the action.
+        event->accept();
+        return true;
+    }
+    // The keys act on the table only from its view; menus and toolbars trigger the actions anywhere.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched) && !isFocusInView())
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QAction*> EditorActions::actions() const
@@ -134,7 +188,9 @@ void EditorActions::updateStates()
     follow(view, stack);
     const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
     const QList<int> rows = manager ? view->selectedSourceRows() : QList<int>();
-    mActions[NewRow]->setEnabled(!rows.isEmpty());
+    // A table without rows takes its first row and pasted rows without a selection.
+    const bool noRows = manager && model->rowCount() == 0;
+    mActions[NewRow]->setEnabled(!rows.isEmpty() || noRows);
     mActions[CopyRow]->setEnabled(!rows.isEmpty());
     // Locked rows among others refuse the deletion with a message; locked rows alone cannot be deleted.
     bool editable = false;
@@ -149,7 +205,9 @@ void EditorActions::updateStates()
     const bool selected = mSelection && mSelection->hasSelection();
     mActions[Copy]->setEnabled(selected);
     const bool pasteAt = manager && (selected || (mSelection && mSelection->currentIndex().isValid()));
-    mActions[Paste]->setEnabled(pasteAt && !QGuiApplication::clipboard()->text().isEmpty());
+    const QString clipboardText = QGuiApplication::clipboard()->text();
+    mActions[Paste]->setEnabled(!clipboardText.isEmpty()
+                                && (pasteAt || (noRows && TableTransfer::holdsRows(*mEditor, clipboardText))));
     mActions[ExportCsv]->setEnabled(model != nullptr);
     mActions[ImportCsv]->setEnabled(manager != nullptr);
     mActions[Undo]->setEnabled(canUndo);

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSaveFile>
+#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -192,12 +193,20 @@ QString refusedCell(const TypedCell& cell, const QString& problem)
     return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, cell.text);
 }
 
-// Why each value cannot be typed into its cell; empty when all can.
+// Why each value cannot be typed into its cell; empty when all can. Checked one by one, so a name is
+// also refused when another cell of the same paste gives it to another row.
 QStringList problems(const ShownTable& table, const QVector<TypedCell>& cells)
 {
     QStringList found;
+    QSet<QString> newNames;
     for (const TypedCell& cell : cells) {
-        const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+        QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+        if (problem.isEmpty() && table.manager->isConditionNameCell(cell.source)
+            && cell.text != table.model->rowName(cell.source.row())) {
+            if (newNames.contains(cell.text))
+                problem = QStringLiteral("The name \"%1\" is taken by another pasted row.").arg(cell.text);
+            newNames.insert(cell.text);
+        }
         if (!problem.isEmpty())
             found << refusedCell(cell, problem);
     }
@@ -276,7 +285,13 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
         for (const TypedCell& cell : qAsConst(cells))
             table.delegate->storeTypedText(cell.source, cell.text);
     });
-    return report(status, QStringLiteral("Pasted %1.").arg(plural(cells.size(), "cell", "cells")), done);
+    // The error handler has shown why.
+    if (!done) {
+        if (status)
+            *status = QStringLiteral("The paste failed.");
+        return false;
+    }
+    return report(status, QStringLiteral("Pasted %1.").arg(plural(cells.size(), "cell", "cells")), true);
 }
 
 // The data rows of `rows` (after the header line) as new rows below the selected row, all or none.
@@ -320,7 +335,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     if (data.isEmpty())
         return report(status, QStringLiteral("%1: there are no rows.").arg(what), false);
 
-    // Below the last selected row; after the last row of the table when none is.
+    // Below the last selected row; after the last row of the table when none is; in a table without
+    // rows, from its first row on.
     int below = -1;
     const QVector<int> selected = selectedProxyRows(table);
     if (!selected.isEmpty())
@@ -329,8 +345,6 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
         below = table.proxy->mapToSource(table.view->currentIndex()).row();
     else
         below = table.model->rowCount() - 1;
-    if (below < 0)
-        return report(status, QStringLiteral("%1: the table has no row to add rows below.").arg(what), false);
 
     // The new rows' cells exist only once the rows do: the rows are added and typed into one by one,
     // and taken out again, with the change state they found, when a value is refused.
@@ -344,7 +358,9 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     const bool ran = runInErrorHandler([&] {
         int previous = below;
         for (int r = 0; r < data.size() && found.isEmpty(); ++r) {
-            if (!table.model->addRow(table.model->index(previous, 0), Qt::EditRole)) {
+            const bool made = previous < 0 ? table.model->addFirstRow()
+                                           : table.model->addRow(table.model->index(previous, 0), Qt::EditRole);
+            if (!made) {
                 found << QStringLiteral("%1 %2: the row cannot be added.")
                              .arg(lines.isEmpty() ? QStringLiteral("Row") : QStringLiteral("Line"))
                              .arg(dataLines.at(r));
@@ -505,6 +521,16 @@ bool pasteText(RuleTableEditor& editor, const QString& text, QUndoStack* stack, 
     if (isHeaderLine(table, rows.first()))
         return insertRows(table, rows, QVector<int>(), stack, QStringLiteral("Paste rows"), status);
     return pasteBlock(table, rows, stack, status);
+}
+
+bool holdsRows(RuleTableEditor& editor, const QString& text)
+{
+    const ShownTable table = shownTable(editor);
+    if (!table.isValid())
+        return false;
+    DelimitedText::Error error;
+    const Rows rows = DelimitedText::parse(text, kTab, &error);
+    return error.isNull() && rows.size() >= 2 && isHeaderLine(table, rows.first());
 }
 
 bool paste(RuleTableEditor& editor, QUndoStack* stack, QString* status)

@@ -32,17 +32,20 @@ namespace TableTransfer {
 
 // The selected cells as a block, or the selected rows after a line of the shown column titles.
 KVX4RULETABLE_EXPORT bool copySelection(RuleTableEditor& editor, QString* status = nullptr);
-// The clipboard's text: rows after a line of column titles become new rows below the selected row;
-// anything else is a block of cells from the selected cell on.
+// The clipboard's text: rows after a line of column titles become new rows below the selected row (the
+// first rows of a table without rows); anything else is a block of cells from the selected cell on.
 KVX4RULETABLE_EXPORT bool paste(RuleTableEditor& editor, QUndoStack* stack, QString* status = nullptr);
 KVX4RULETABLE_EXPORT bool pasteText(RuleTableEditor& editor, const QString& text, QUndoStack* stack,
                                     QString* status = nullptr);
 // The shown table as a CSV file (UTF-8, RFC 4180 quoting), written whole or not at all.
 KVX4RULETABLE_EXPORT bool exportCsv(RuleTableEditor& editor, const QString& path, QString* status = nullptr);
 // The rows of a CSV file whose first line names columns of the table, as new rows below the selected
-// row (after the last row when none is selected).
+// row (after the last row when none is selected; the first rows of a table without rows).
 KVX4RULETABLE_EXPORT bool importCsv(RuleTableEditor& editor, const QString& path, QUndoStack* stack,
                                     QString* status = nullptr);
+
+// Whether the text is rows after a line of the shown table's column titles (what a paste adds as rows).
+KVX4RULETABLE_EXPORT bool holdsRows(RuleTableEditor& editor, const QString& text);
 
 // The shown text the copy puts on the clipboard.
 KVX4RULETABLE_EXPORT QString selectionText(RuleTableEditor& editor);

@@ -237,6 +237,12 @@ void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
     inserted->addTerm(Term(kLeadType, term->getStrValue(), QStringLiteral("EQ"), QString(), term->getTermType()));
 }
 
+void SolderingManager::onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>&)
+{
+    condition.addTerm(
+        Term(kLeadType, firstTermValue(kLeadType), QStringLiteral("EQ"), QString(), BrimelGenerics::TermList));
+}
+
 bool SolderingManager::afterRowInserted(const QString&, const QString&, const QModelIndex&)
 {
     // A soldering row has no base type: its fillets at every level came with it, and nothing else is

@@ -70,6 +70,10 @@ public:
     // The row's rule of that name (ignoring case) at a level; null when there is none.
     virtual LeadRule* getRuleByName(const QModelIndex& index, const QString& tableName, const QString& ruleName);
 
+protected:
+    // A first row takes the first lead type.
+    void onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries) override;
+
 private:
     QString cellText(const QModelIndex& index, const QString& tableName, const ConditionList& conditions);
 };

@@ -44,6 +44,14 @@ RuleTableModel* ruleTableModelOf(const RuleTableView* view)
     return qobject_cast<RuleTableModel*>(const_cast<RuleTableView*>(view)->getSourceModel());
 }
 
+// Why the text cannot be the row's new name (a "Name" cell renames the row); empty when it can.
+QString takenNameProblem(const CellContext& cell, const QString& text)
+{
+    if (!cell.manager->isTakenConditionName(cell.source, text))
+        return QString();
+    return QStringLiteral("The name \"%1\" is taken by another row.").arg(text);
+}
+
 bool hasCondition(const QModelIndex& index)
 {
     return index.data(RuleTableModel::ConditionRole).isValid();
@@ -227,8 +235,16 @@ void RuleTableItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, c
         const CellEditorEntry entry = cellEditorEntry(cell);
         // Leaving a cell as it was opened stores nothing: display rounding and texts shown for
         // operators without values never flow back.
-        if (entry.commit && !isUnchanged(editor))
+        if (entry.commit && !isUnchanged(editor)) {
+            // Two rows of one name would be one condition: the row keeps its name.
+            const QString taken = takenNameProblem(cell, CellEditors::editorValue(editor).toString());
+            if (!taken.isEmpty()) {
+                const_cast<RuleTableItemDelegate*>(this)->updateInfoText(taken);
+                ErrorMessage(taken + QStringLiteral(" Nothing was changed."));
+                return;
+            }
             entry.commit(editor, cell);
+        }
         if (entry.clearsHint)
             const_cast<RuleTableItemDelegate*>(this)->updateInfoText(QString());
     });
@@ -349,8 +365,9 @@ QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const 
     const CellEditorEntry entry = cellEditorEntry(cell);
     if (!entry || !entry.commit || !entry.store)
         return QStringLiteral("This cell cannot be edited.");
-    if (cell.manager->isTakenConditionName(cell.source, text))
-        return QStringLiteral("Another row has the name \"%1\".").arg(text);
+    const QString taken = takenNameProblem(cell, text);
+    if (!taken.isEmpty())
+        return taken;
     if (entry.validator) {
         const std::unique_ptr<QValidator> validator(entry.validator(nullptr, cell));
         QString input = text;

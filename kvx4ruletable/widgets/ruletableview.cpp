@@ -354,7 +354,9 @@ RuleTableView::RowActionResult RuleTableView::runRowAction(RowAction action)
         if (!KVX4_SOFT_CHECK(kModule, tableModel != 0))
             return;
         const QList<int> rows = selectedSourceRows();
-        if (rows.isEmpty())
+        // A table without rows gets its first row from New row.
+        const bool first = rows.isEmpty() && action == RowAction::Add && tableModel->rowCount() == 0;
+        if (rows.isEmpty() && !first)
             return;
         if (action == RowAction::Delete) {
             QString refusal;
@@ -372,9 +374,12 @@ RuleTableView::RowActionResult RuleTableView::runRowAction(RowAction action)
             return;
         // A new row goes after the last selected row; each selected row gets its copy after it, from the
         // bottom up so that the rows above keep their places.
-        const QList<int> sources = action == RowAction::Add ? QList<int>{rows.last()} : rows;
+        const QList<int> sources = first ? QList<int>() : action == RowAction::Add ? QList<int>{rows.last()} : rows;
         QList<int> inserted;
-        {
+        if (first) {
+            if (tableModel->addFirstRow())
+                inserted << -1; // after no row: row 0
+        } else {
             const QString text = tr("copy %1 rows").arg(sources.size());
             UndoStep step(sources.size() > 1 ? tableModel->undoStack() : nullptr, text);
             for (auto it = sources.crbegin(); it != sources.crend(); ++it) {

@@ -119,8 +119,10 @@ bool SingleToneManager::checkSupplierName(const QString& supplier, const char* o
     return false;
 }
 
-int SingleToneManager::setDataRoot(const QString& path)
+int SingleToneManager::setDataRoot(const QString& wanted)
 {
+    // A copy: `wanted` may be mDataRoot itself (getDataRoot), which is cleared below.
+    const QString path = wanted;
     const QStringList unsaved = suppliersWithUnsavedData();
     for (const QString& supplier : unsaved)
         logLine(QStringLiteral("setDataRoot: unsaved rule sets of supplier \"%1\" dropped").arg(supplier));

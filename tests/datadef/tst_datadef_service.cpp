@@ -596,6 +596,9 @@ void TestDatadefService::dataRootSwitch()
     QCOMPARE(service.getActiveSupplierName(), QString("Omega"));
     QVERIFY(!service.getClassificationRuleSet("Zed"));
     QCOMPARE(service.getClassificationRuleSet("Omega")->conditionNames(), QStringList{conditionOf("Omega", 7)});
+    // The open root opened again, by the service's own text of it: read again from its files.
+    QCOMPARE(service.setDataRoot(service.getDataRoot()), 0);
+    QCOMPARE(service.getSupplierNames(), QStringList{"Omega"});
     LogCapture log;
     QCOMPARE(service.setDataRoot(mDir->filePath("nowhere")), int(StatusNoDataRoot));
     QVERIFY(service.getSupplierNames().isEmpty());

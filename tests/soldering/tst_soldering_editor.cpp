@@ -1,7 +1,7 @@
 // The soldering editor over the fixture root: start-up with and without rules, the level tabs sharing
 // one proxy, the lead-type strip, cell editors refused by the option rules, values typed into fillet
-// and periphery cells, the lead-type change with its dependent cells, row deletion and dragging at
-// every level, units, and the supplier models behind the host's back.
+// and periphery cells, a name another row has refused, the lead-type change with its dependent cells,
+// row deletion and dragging at every level, units, and the supplier models behind the host's back.
 #include "soldering_fixture.h"
 #include <testhost.h>
 
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -71,6 +72,8 @@ private slots:
     void typedValues();
     void refusedTyping_data();
     void refusedTyping();
+    void takenNameRefused_data();
+    void takenNameRefused();
     void leadTypeChange_data();
     void leadTypeChange();
     void comboKeepsValueNotOffered();
@@ -232,6 +235,7 @@ void TstSolderingEditor::startUp()
     QVERIFY(!mEditor->containSolderingTableModel(kNoRules));
     // The supplier without soldering rules is reported once, in the log and one error box.
     QCOMPARE(mCapture->lines().filter(kNoModelCheck).size(), 1);
+    qDebug() << mCapture->lines() << mCapture->boxes() << rowNames(manager()) << mEditor->editorDataChanged();
     QCOMPARE(mCapture->boxes().size(), 1);
 
     // Level A shown; all three views show Beta's one proxy; the model is bound to "LevelA".
@@ -536,6 +540,42 @@ void TstSolderingEditor::refusedTyping()
     QTest::keyClicks(lineEdit, typed);
     QCOMPARE(lineEdit->text(), shown);
     QTest::keyClick(lineEdit, Qt::Key_Escape);
+    QVERIFY(!mEditor->editorDataChanged());
+}
+
+void TstSolderingEditor::takenNameRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("commitKey");
+    QTest::newRow("another row's name, Return") << "gw0" << int(Qt::Key_Return);
+    QTest::newRow("a locked row's name, Tab") << "jl0" << int(Qt::Key_Tab);
+}
+
+// A name another row has is refused where it is typed: one box naming it, nothing changed.
+void TstSolderingEditor::takenNameRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, commitKey);
+    const QStringList names = rowNames(manager());
+    QApplication::setActiveWindow(mEditor.get());
+    auto* lineEdit = qobject_cast<QLineEdit*>(openEditor(cell(Gw, S::NameColumn)));
+    QVERIFY(lineEdit);
+    lineEdit->setFocus();
+    lineEdit->selectAll();
+    QTest::keyClicks(lineEdit, typed);
+    QCOMPARE(lineEdit->text(), typed);
+    mCapture.reset();
+    Capture capture;
+    QPointer<QLineEdit> open = lineEdit;
+    QTest::keyClick(lineEdit, Qt::Key(commitKey));
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
+    QCOMPARE(capture.boxes().size(), 1);
+    const QString box = capture.boxes().first();
+    QVERIFY2(box.contains(QStringLiteral("\"%1\"").arg(typed)) && box.contains(QStringLiteral("taken")),
+             qPrintable(box));
+    QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
+    QCOMPARE(rowNames(manager()), names);
+    QCOMPARE(text(Gw, S::NameColumn), names.at(Gw));
     QVERIFY(!mEditor->editorDataChanged());
 }
 

@@ -4,6 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace TestSupport {
 
@@ -37,6 +40,30 @@ bool copyDataRoot(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+bool copySupplierWithoutRows(const QString& root, const QString& from, const QString& to)
+{
+    const QDir source(root + QStringLiteral("/suppliers/") + from);
+    QDirIterator files(source.path(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    bool any = false;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QJsonObject rules = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject tables = rules.value(QStringLiteral("tables")).toObject();
+        for (const QString& name : tables.keys())
+            tables.insert(name, QJsonArray());
+        rules.insert(QStringLiteral("tables"), tables);
+        rules.insert(QStringLiteral("conditions"), QJsonArray());
+        const QString target =
+            root + QStringLiteral("/suppliers/") + to + QLatin1Char('/') + source.relativeFilePath(file.fileName());
+        if (!writeFile(target, QJsonDocument(rules).toJson()))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 } // namespace TestSupport

@@ -15,4 +15,9 @@ QString bundledDataDir();
 // `from` is missing or a file could not be copied.
 bool copyDataRoot(const QString& from, const QString& to);
 
+// Writes the supplier `to` of the data root `root` with the rule files of its supplier `from` without
+// their rows: the same terms, no conditions, tables without rules. False when `from` has no rule file
+// or a file could not be read or written.
+bool copySupplierWithoutRows(const QString& root, const QString& from, const QString& to);
+
 } // namespace TestSupport

@@ -1,6 +1,8 @@
 // The three editors as a host embeds them: a CSV export imported again gives the same cells (on the
-// suites' fixture data), a refused import of the bundled data leaves the table and its change state as
-// they were, and Ctrl+C / Ctrl+V in a view copy and paste as tab-separated text.
+// suites' fixture data, below a row of the table or into a supplier without rows, saved and read
+// again), a refused import of the bundled data leaves the table and its change state as they were, a
+// pasted block may not give two rows one name, and Ctrl+C / Ctrl+V in a view copy and paste as
+// tab-separated text.
 #include <classification_fixture.h>
 #include <dprs_fixture.h>
 #include <soldering_fixture.h>
@@ -12,6 +14,7 @@
 #include <cmpclasseditor.h>
 #include <dprseditor.h>
 #include <ruletableeditor.h>
+#include <ruletableitemdelegate.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <ruletableview.h>
 #include <solderingeditor.h>
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QFile>
+#include <QUndoStack>
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -73,15 +77,15 @@ struct Embedded
     RuleTableView* view() const { return editor->getCurrentView(); }
     QAbstractItemModel* proxy() const { return view()->model(); }
     // The shown cells. Left out: the classification title, which the table derives from the row's name, and
-    // the row names, which rows imported next to the rows they came from cannot take.
-    Table table() const
+    // the row names, which rows imported next to the rows they came from cannot take (unless `withNames`).
+    Table table(bool withNames = false) const
     {
         Table rows;
         for (int row = 0; row < proxy()->rowCount(); ++row) {
             QStringList texts;
             for (int column = 0; column < proxy()->columnCount(); ++column) {
                 const QString title = proxy()->headerData(column, Qt::Horizontal).toString();
-                const bool derived = title == QLatin1String("Title") || title == QLatin1String("Name");
+                const bool derived = title == QLatin1String("Title") || (!withNames && title == QLatin1String("Name"));
                 texts << (derived ? QString() : proxy()->index(row, column).data().toString());
             }
             rows << texts;
@@ -100,6 +104,21 @@ struct Embedded
         selection->setCurrentIndex(proxy()->index(row, column), QItemSelectionModel::ClearAndSelect);
     }
     bool changed() { return editor->dataHasChanged(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName()); }
+    // Types `text` into the cell of the first row under the column `title`, as its cell editor commits it.
+    QString typeInto(int row, const QString& title, const QString& text)
+    {
+        auto* delegate = qobject_cast<RuleTableItemDelegate*>(view()->itemDelegate());
+        for (int column = 0; delegate && column < proxy()->columnCount(); ++column) {
+            if (proxy()->headerData(column, Qt::Horizontal).toString() != title)
+                continue;
+            const QModelIndex source = view()->getProxyModel()->mapToSource(proxy()->index(row, column));
+            const QString problem = delegate->typedTextProblem(source, text);
+            if (problem.isEmpty())
+                delegate->storeTypedText(source, text);
+            return problem;
+        }
+        return QStringLiteral("no column ") + title;
+    }
 
     std::shared_ptr<void> root;
     Host host;
@@ -112,6 +131,23 @@ struct Embedded
 Q_DECLARE_METATYPE(MakeEditor)
 Q_DECLARE_METATYPE(MakeRoot)
 
+namespace {
+
+KVX4DataDef::SingleToneManager* service()
+{
+    return KVX4DataDef::SingleToneManager::GetInstance();
+}
+
+// The supplier `to` with the rule files of `from` without their rows, listed by the service.
+bool addEmptySupplier(const QString& from, const QString& to)
+{
+    const QString root = service()->getDataRoot();
+    return TestSupport::copySupplierWithoutRows(root, from, to) && service()->setDataRoot(root) == 0
+        && service()->setActiveSupplierName(from) == 0;
+}
+
+} // namespace
+
 class TstEditorTransfer : public QObject
 {
     Q_OBJECT
@@ -121,9 +157,13 @@ private slots:
 
     void csvRoundTrip_data();
     void csvRoundTrip();
+    void csvIntoSupplierWithoutRows_data();
+    void csvIntoSupplierWithoutRows();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void clipboardKeys();
+    void pastedNamesTakenRefused_data();
+    void pastedNamesTakenRefused();
 };
 
 void editorRows(bool fixtures)
@@ -147,6 +187,91 @@ void editorRows(bool fixtures)
 void TstEditorTransfer::csvRoundTrip_data()
 {
     editorRows(true);
+}
+
+void TstEditorTransfer::csvIntoSupplierWithoutRows_data()
+{
+    QTest::addColumn<MakeEditor>("make");
+    QTest::addColumn<MakeRoot>("root");
+    QTest::addColumn<QString>("supplier");
+    // (column, text) typed into the first row before the export: quotes, commas, ";" lists, non-ASCII.
+    QTest::addColumn<QVector<QStringList>>("typed");
+    QTest::newRow("classification")
+        << MakeEditor([](QWidget* host) { return new CmpClassEditor(host); })
+        << rootOf<ClassificationFixture::FixtureRoot>() << QString::fromLatin1(ClassificationFixture::kAlpha)
+        << QVector<QStringList>{{"EDA Name", "*Möwe, \"8\"*"}, {"SubType", "IC;Diode"}};
+    QTest::newRow("soldering")
+        << MakeEditor([](QWidget* host) { return new SolderingEditor(host); })
+        << rootOf<SolderingFixture::FixtureRoot>() << QString::fromLatin1(SolderingFixture::kBeta)
+        << QVector<QStringList>{{"Name", "gw \"ä\", 1"}};
+    QTest::newRow("dprs")
+        << MakeEditor([](QWidget* host) { return new DprsEditor(host); })
+        << rootOf<DprsFixture::FixtureRoot>() << QString::fromLatin1(DprsFixture::kAlpha)
+        << QVector<QStringList>{{"Refdes", "R\"1\", µ*"}, {"EDA Name", "Ünïcode, \"x\""}};
+}
+
+void TstEditorTransfer::csvIntoSupplierWithoutRows()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    QFETCH(QString, supplier);
+    QFETCH(QVector<QStringList>, typed);
+    const QString empty = QStringLiteral("Empty");
+    bool valid = false;
+    const std::shared_ptr<void> data = root(valid);
+    QVERIFY(valid);
+    QVERIFY(addEmptySupplier(supplier, empty));
+    const auto openRoot = [&](bool& ok) { return ok = true, data; };
+    Table after;
+    {
+        Embedded shown(make, openRoot);
+        QVERIFY(shown.ok);
+        for (const QStringList& cell : typed) {
+            const QString problem = shown.typeInto(0, cell.at(0), cell.at(1));
+            QVERIFY2(problem.isEmpty(), qPrintable(cell.join(QLatin1String(": ")) + QLatin1String(": ") + problem));
+        }
+        const Table before = shown.table(true);
+        QVERIFY(before.size() >= 2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        QString status;
+        QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+
+        QCOMPARE(service()->setActiveSupplierName(empty), 0);
+        emit shown.host.setSupplierRequest(empty);
+        QCOMPARE(shown.proxy()->rowCount(), 0);
+        QUndoStack* stack = shown.view()->getRuleTableModel()->undoStack();
+        QVERIFY(stack);
+        QVERIFY2(TableTransfer::importCsv(*shown.editor, path, stack, &status), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("names were taken")), qPrintable(status));
+        after = shown.table(true);
+        QCOMPARE(after.size(), before.size());
+        for (int row = 0; row < before.size(); ++row)
+            QCOMPARE(after.at(row).join(QLatin1Char('|')), before.at(row).join(QLatin1Char('|')));
+        QVERIFY(shown.changed());
+
+        // One step: undone, the supplier has no rows and no change again; redone, the rows are back.
+        QCOMPARE(stack->count(), 1);
+        stack->undo();
+        QCOMPARE(shown.proxy()->rowCount(), 0);
+        QVERIFY(!shown.changed());
+        stack->redo();
+        QCOMPARE(shown.table(true), after);
+
+        QVERIFY(QObject::connect(&shown.host, SIGNAL(saveSupplierRequest(const QString&)), shown.editor,
+                                 SLOT(saveSupplierRequestSlot(const QString&))));
+        emit shown.host.saveSupplierRequest(empty);
+        QVERIFY(!service()->hasUnsavedData(empty));
+        shown.host.close();
+    }
+
+    // Read again from its files, the supplier shows the same cells.
+    QCOMPARE(service()->setDataRoot(service()->getDataRoot()), 0);
+    QCOMPARE(service()->setActiveSupplierName(empty), 0);
+    Embedded reread(make, openRoot);
+    QVERIFY(reread.ok);
+    emit reread.host.setSupplierRequest(empty);
+    QCOMPARE(reread.table(true), after);
 }
 
 void TstEditorTransfer::failedImportChangesNothing_data()
@@ -247,6 +372,48 @@ void TstEditorTransfer::clipboardKeys()
     QTest::keyClick(shown.view(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(second.data().toString(), first.data().toString());
     QVERIFY(shown.changed());
+}
+
+void TstEditorTransfer::pastedNamesTakenRefused_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one new name twice") << "zz\nzz\n" << "zz";
+    QTest::newRow("the name of a row below") << "zz\nyy\n" << "";
+}
+
+// A block pasted into the "Name" cells of the first two rows may not give two rows one name: refused
+// whole, with the name, nothing changed.
+void TstEditorTransfer::pastedNamesTakenRefused()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, named);
+    Embedded shown([](QWidget* host) { return new SolderingEditor(host); }, rootOf<SolderingFixture::FixtureRoot>());
+    QVERIFY(shown.ok);
+    int nameColumn = -1;
+    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
+        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == QLatin1String("Name"))
+            nameColumn = column;
+    }
+    QVERIFY(nameColumn >= 0);
+    // The second case: the first row takes the name the row after the block has.
+    const QString below = shown.proxy()->index(2, nameColumn).data().toString();
+    if (named.isEmpty()) {
+        pasted = below + QStringLiteral("\nyy\n");
+        named = below;
+    }
+    const Table before = shown.table(true);
+    shown.select(0, nameColumn);
+    shown.view()->selectionModel()->select(shown.proxy()->index(1, nameColumn), QItemSelectionModel::Select);
+    Capture capture;
+    QString status;
+    const bool pastedOk = TableTransfer::pasteText(*shown.editor, pasted, nullptr, &status);
+    QVERIFY(!pastedOk);
+    QVERIFY2(status.contains(QStringLiteral("\"%1\" is taken").arg(named)), qPrintable(status));
+    QCOMPARE(capture.boxes(), QStringList{status});
+    QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
 }
 
 QTEST_MAIN(TstEditorTransfer)

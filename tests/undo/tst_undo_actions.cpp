@@ -1,7 +1,8 @@
 // The editors' row and edit actions through the views' keys: Delete, Insert and Ctrl+D on the selected
 // rows, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; the actions' enabled states, texts and status messages; locked
 // rows refusing a deletion of several rows; the soldering editor's deleted rows coming back at every
-// level; the change marks when undoing back to the saved rows; Discard leaving no steps.
+// level; the change marks when undoing back to the saved rows; Discard leaving no steps; the keys kept
+// by a line edit of the editor; a table without rows.
 #include "undo_fixture.h"
 #include <testhost.h>
 #include <testmanagers.h>
@@ -16,12 +17,15 @@
 #include <ruletableview.h>
 #include <tabletransfer.h>
 
+#include <filterpopup.h>
 #include <gen_services.h>
+#include <testfiles.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -58,6 +62,10 @@ private slots:
     void undoToSavedRowsClearsMarks();
     void discardLeavesNoSteps();
     void typingInAnOpenCellIsAStepOfItsOwn();
+    void actionKeysOutsideViews_data();
+    void actionKeysOutsideViews();
+    void tableWithoutRows_data();
+    void tableWithoutRows();
 
 private:
     void makeEditor(bool soldering = false);
@@ -514,6 +522,150 @@ void TstUndoActions::typingInAnOpenCellIsAStepOfItsOwn()
     QCOMPARE(mEditor->undoStack()->count(), 2);
     action(EditorActions::Redo)->trigger();
     QCOMPARE(view()->model()->index(shown(row), column).data().toString(), QStringLiteral("ZZTYPED"));
+}
+
+void TstUndoActions::actionKeysOutsideViews_data()
+{
+    QTest::addColumn<bool>("filterBox");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct
+    {
+        const char* name;
+        int key;
+        int modifiers;
+    } keys[] = {
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Ctrl+D", Qt::Key_D, Qt::ControlModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+    };
+    for (bool filterBox : {true, false}) {
+        for (const auto& key : keys)
+            QTest::addRow("%s, %s", filterBox ? "filter box" : "button", key.name)
+                << filterBox << key.key << key.modifiers;
+    }
+}
+
+// The keys of the actions typed into a line edit of the editor (a column's filter box) are the line
+// edit's, and on another widget of the editor (its Test button) they do nothing: no row, step, copy or
+// paste happens. In the view they act (the tests above).
+void TstUndoActions::actionKeysOutsideViews()
+{
+    QFETCH(bool, filterBox);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    makeEditor();
+    const int row = editableRows(1).first();
+    // A step to undo and one to redo.
+    QVERIFY(editListCell(row));
+    QVERIFY(editListCell(row));
+    action(EditorActions::Undo)->trigger();
+    const Rows before = allTables();
+    const int index = mEditor->undoStack()->index();
+    selectRows({row});
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    for (auto which : {EditorActions::NewRow, EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Undo,
+                       EditorActions::Redo, EditorActions::Copy, EditorActions::Paste})
+        QVERIFY(action(which)->isEnabled());
+
+    QPointer<FilterPopup> popup;
+    QWidget* focused = mEditor->findChild<QPushButton*>(QStringLiteral("testButton"));
+    if (filterBox) {
+        view()->showFilterPopup(manager().getRuleColumnCount());
+        popup = view()->filterPopup();
+        QVERIFY(popup && QTest::qWaitForWindowExposed(popup));
+        focused = popup->searchEdit();
+    }
+    QVERIFY(focused);
+    focused->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return focused->hasFocus(); }, 2000));
+    auto* search = qobject_cast<QLineEdit*>(focused);
+    if (search) {
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        search->setCursorPosition(1);
+        // The clear button's fade-in (160 ms) is over before the popup goes: Qt leaves a running one to
+        // the leak checker.
+        QTest::qWait(400);
+    }
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(allTables(), before);
+    QCOMPARE(mEditor->undoStack()->index(), index);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+    if (search && key == Qt::Key_Delete)
+        QCOMPARE(search->text(), QStringLiteral("a"));
+    if (search && key == Qt::Key_V)
+        QCOMPARE(search->text(), QStringLiteral("apastedb"));
+    if (popup) {
+        popup->close();
+        QVERIFY(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    }
+}
+
+void TstUndoActions::tableWithoutRows_data()
+{
+    QTest::addColumn<bool>("soldering");
+    QTest::newRow("classification") << false;
+    QTest::newRow("soldering") << true;
+}
+
+// A supplier whose table has no rows: New row makes its first row, rows copied from another supplier
+// paste into it without a selection, Import CSV can act; what needs a row stays disabled.
+void TstUndoActions::tableWithoutRows()
+{
+    QFETCH(bool, soldering);
+    auto* service = KVX4DataDef::SingleToneManager::GetInstance();
+    // Listed after the bundled suppliers, so that the editor starts on the first of them.
+    const QString empty = QStringLiteral("Without Rows");
+    QVERIFY(TestSupport::copySupplierWithoutRows(mRoot->path(), QStringLiteral("Standard"), empty));
+    QCOMPARE(service->setDataRoot(mRoot->path()), 0);
+    makeEditor(soldering);
+    QSignalSpy status(mEditor->editorActions(), &EditorActions::statusMessage);
+    selectRows({0, 1});
+    action(EditorActions::Copy)->trigger();
+    const QString copiedRows = QGuiApplication::clipboard()->text();
+
+    QCOMPARE(service->setActiveSupplierName(empty), 0);
+    emit mHost->setSupplierRequest(empty);
+    QCoreApplication::processEvents();
+    QCOMPARE(model()->getSupplier(), empty);
+    QCOMPARE(model()->rowCount(), 0);
+    mEditor->editorActions()->updateStates();
+    for (auto which : {EditorActions::NewRow, EditorActions::Paste, EditorActions::ExportCsv, EditorActions::ImportCsv})
+        QVERIFY2(action(which)->isEnabled(), qPrintable(action(which)->text()));
+    for (auto which : {EditorActions::CopyRow, EditorActions::DeleteRows, EditorActions::Undo, EditorActions::Redo,
+                       EditorActions::Copy})
+        QVERIFY2(!action(which)->isEnabled(), qPrintable(action(which)->text()));
+    // Cells without the title line have no cell to go to.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\n"));
+    QVERIFY(!action(EditorActions::Paste)->isEnabled());
+    QGuiApplication::clipboard()->setText(copiedRows);
+    QVERIFY(action(EditorActions::Paste)->isEnabled());
+
+    action(EditorActions::Paste)->trigger();
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(TableTransfer::selectionText(*mEditor).isEmpty(), false);
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(!mEditor->dataHasChanged(empty));
+
+    QVERIFY(action(EditorActions::NewRow)->isEnabled());
+    action(EditorActions::NewRow)->trigger();
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(view()->selectedSourceRows(), QList<int>{0});
+    QCOMPARE(status.takeLast().first().toString(), QStringLiteral("Added row ") + model()->rowName(0));
+    QVERIFY(UndoFixture::listsInStep(manager()));
+    QVERIFY(mEditor->dataHasChanged(empty));
+    QVERIFY(action(EditorActions::CopyRow)->isEnabled());
+    action(EditorActions::Undo)->trigger();
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(!mEditor->dataHasChanged(empty));
 }
 
 QTEST_MAIN(TstUndoActions)
