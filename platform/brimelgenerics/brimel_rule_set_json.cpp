@@ -100,12 +100,16 @@ struct QtBackend
         QJsonObject extra = object;
         for (QLatin1String key : known)
             extra.remove(key);
-        return canonical(extra).toObject();
+        // A key that only its opening U+FEFF told from a known one is lost with it.
+        extra = canonical(extra).toObject();
+        for (QLatin1String key : known)
+            extra.remove(key);
+        return extra;
     }
 
     // The parsed document keeps each text as it came; QJsonObject hands keys and texts out through
     // QString::fromUtf8, which drops a U+FEFF that opens them. The copy holds what it hands out, so the
-    // set equals the one its written file reads back as (the other parser reads them so too).
+    // set equals the one its written file reads back as.
     static QJsonValue canonical(const QJsonValue& value)
     {
         if (value.isString())
@@ -138,9 +142,21 @@ struct RapidBackend
     static bool isNumber(Node v) { return v && v->IsNumber(); }
     static bool isBool(Node v) { return v && v->IsBool(); }
     static bool isNull(Node v) { return v && v->IsNull(); }
+    // QString::fromUtf8 drops a U+FEFF that opens its input; in a JSON text it is a character of the
+    // string and is kept (an unknown key "\uFEFFpriority" stays other than "priority").
     static QString text(Node v)
     {
-        return v && v->IsString() ? QString::fromUtf8(v->GetString(), int(v->GetStringLength())) : QString();
+        if (!v || !v->IsString())
+            return QString();
+        const char* bytes = v->GetString();
+        int size = int(v->GetStringLength());
+        QString result;
+        while (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+            result += QChar(QChar::ByteOrderMark);
+            bytes += 3;
+            size -= 3;
+        }
+        return result + QString::fromUtf8(bytes, size);
     }
     static double number(Node v) { return v && v->IsNumber() ? v->GetDouble() : 0.0; }
     static bool boolean(Node v) { return v && v->IsBool() && v->GetBool(); }

@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
                QStringLiteral("the set read back differs: ") + difference);
     FUZZ_CHECK(kTarget, RuleSetJson::toJson(*again) == written, QStringLiteral("writing again gives other text"));
 
-    // The other parser's view of the same document: what it takes must read as the same set.
+    // The other parser's view of the same document: what it takes must read as the same set, except
+    // where Qt's JSON classes drop a U+FEFF that opens a text (the stream reader keeps it).
+    if (data.contains("\"\xEF\xBB\xBF") || data.toLower().contains("\"\\ufeff"))
+        return 0;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     FUZZ_CHECK(kTarget, parseError.error == QJsonParseError::NoError,
