@@ -333,7 +333,7 @@ void RuleTableModel::save(int ruleType, bool resetFlags, const QString& supplier
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
     if (resetFlags)
         resetChangeFlags();
-    mRuleTableManager->setConditions(mRuleTableManager->getConditions());
+    // saveRuleSet copies the rows' conditions into the rule set: the rules only need their names there.
     const QStringList tables = mRuleTableManager->getLeadRuleConditionMap().keys();
     for (const QString& name : tables)
         mRuleTableManager->applyRules(name);
