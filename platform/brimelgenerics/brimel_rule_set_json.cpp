@@ -1115,10 +1115,15 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 
 QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
-    // About 150 bytes a condition and 100 a rule.
-    qint64 expected = 4096 + 150 * qint64(ruleSet.getConditionCount());
+    // About 100 bytes a condition, 200 a term and 150 a rule (with the indentation): the buffer is
+    // made once, as growing it by doubling copies it over and over. Pages never written are not used.
+    qint64 expected = 4096;
+    for (const QString& name : ruleSet.conditionNames()) {
+        const Condition* condition = ruleSet.getConditionByName(name);
+        expected += 100 + (condition ? 200 * qint64(condition->getTermCount()) : 0);
+    }
     for (const QString& tableName : ruleSet.getAllNames())
-        expected += 100 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+        expected += 150 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
 
     static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
