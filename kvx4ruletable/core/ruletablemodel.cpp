@@ -12,6 +12,8 @@
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 
+#include <algorithm>
+
 namespace KVX4RuleTable {
 
 namespace {
@@ -66,7 +68,7 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     mCellTextsConnected = true;
     connect(this, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.isValid() && bottomRight.isValid())
+                if (topLeft.isValid() && bottomRight.isValid() && !mCellTextsMoved)
                     invalidateCellTexts(topLeft.row(), bottomRight.row());
             });
     const auto drop = [this] { invalidateCellTexts(); };
@@ -100,6 +102,24 @@ void RuleTableModel::invalidateCellTexts(int firstRow, int lastRow)
             mCellTexts[cell] = QString();
         }
     }
+}
+
+void RuleTableModel::moveCellTexts(int from, int to)
+{
+    const int columns = mCellTextColumns;
+    if (columns <= 0 || from == to)
+        return;
+    const int rows = mCellTextKnown.size() / columns;
+    if (from < 0 || to < 0 || from >= rows || to >= rows) {
+        invalidateCellTexts();
+        return;
+    }
+    // The row's texts go where the row goes; the rows between shift by one, as QList::move does.
+    const int first = qMin(from, to) * columns;
+    const int end = (qMax(from, to) + 1) * columns;
+    const int middle = from < to ? first + columns : end - columns;
+    std::rotate(mCellTexts.begin() + first, mCellTexts.begin() + middle, mCellTexts.begin() + end);
+    std::rotate(mCellTextKnown.begin() + first, mCellTextKnown.begin() + middle, mCellTextKnown.begin() + end);
 }
 
 QString RuleTableModel::cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const
@@ -555,8 +575,13 @@ void RuleTableModel::moveRow(int from, int to)
         mRuleTableManager->moveRow(mTableName, from, to);
         if (from >= 0 && to >= 0 && from < mRuleFilterShown.size() && to < mRuleFilterShown.size())
             mRuleFilterShown.move(from, to);
-        if (mRowCount > 0 && mColumnCount > 0)
+        // A cell's text depends on its row alone: the cached texts move with the rows and stay valid.
+        moveCellTexts(from, to);
+        if (mRowCount > 0 && mColumnCount > 0) {
+            mCellTextsMoved = true;
             emit dataChanged(index(0, 0), index(mRowCount - 1, mColumnCount - 1));
+            mCellTextsMoved = false;
+        }
         if (from >= 0 && to >= 0 && from != to && recording())
             pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::Move, mTableName, from, to,
                                           tr("move row %1").arg(rowName(to))));
@@ -568,7 +593,9 @@ void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from
     runInErrorHandler([&] {
         KVX4_CHECK(kModule, mRuleTableManager != NULL);
         mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
-        invalidateCellTexts();
+        // The texts shown come from this model's table: another table's list moving changes none.
+        if (tableName == mTableName)
+            invalidateCellTexts(qMin(from, to), qMax(from, to));
         if (from >= 0 && to >= 0 && from != to && recording())
             pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::MoveList, tableName, from, to,
                                           tr("move row %1").arg(rowName(to))));

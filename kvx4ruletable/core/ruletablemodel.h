@@ -157,6 +157,8 @@ private:
     QString cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const;
     // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
     void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
+    // Moves the cached texts of row `from` to `to`, as the rows move.
+    void moveCellTexts(int from, int to);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     bool removeThroughManager(const QModelIndex& proxyIndex, bool withdraw);
     int managerRowCount() const;
@@ -182,6 +184,7 @@ private:
 
     bool mCacheCellTexts = false;
     bool mCellTextsConnected = false;
+    bool mCellTextsMoved = false; // the dataChanged of a row move: the cached texts moved with the rows
     mutable QVector<QString> mCellTexts; // row-major, mCellTextColumns per row
     mutable QVector<bool> mCellTextKnown;
     mutable int mCellTextColumns = 0;
