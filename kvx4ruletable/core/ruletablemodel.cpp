@@ -74,8 +74,13 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     const auto drop = [this] { invalidateCellTexts(); };
     connect(this, &QAbstractItemModel::modelReset, this, drop);
     connect(this, &QAbstractItemModel::layoutChanged, this, drop);
-    connect(this, &QAbstractItemModel::rowsInserted, this, drop);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, drop);
+    // Rows coming or going leave the other rows' texts as they were: the cache makes room or closes up.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        shiftCellTexts(first, last - first + 1);
+    });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        shiftCellTexts(first, -(last - first + 1));
+    });
     connect(this, &QAbstractItemModel::rowsMoved, this, drop);
     connect(this, &QAbstractItemModel::columnsInserted, this, drop);
     connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
@@ -120,6 +125,25 @@ void RuleTableModel::moveCellTexts(int from, int to)
     const int middle = from < to ? first + columns : end - columns;
     std::rotate(mCellTexts.begin() + first, mCellTexts.begin() + middle, mCellTexts.begin() + end);
     std::rotate(mCellTextKnown.begin() + first, mCellTextKnown.begin() + middle, mCellTextKnown.begin() + end);
+}
+
+void RuleTableModel::shiftCellTexts(int row, int count)
+{
+    const int columns = mCellTextColumns;
+    if (columns <= 0)
+        return;
+    const int rows = mCellTextKnown.size() / columns;
+    if (row < 0 || row > rows || (count < 0 && row - count > rows) || rows + count != mRowCount) {
+        invalidateCellTexts();
+        return;
+    }
+    if (count > 0) {
+        mCellTexts.insert(row * columns, count * columns, QString());
+        mCellTextKnown.insert(row * columns, count * columns, false);
+    } else if (count < 0) {
+        mCellTexts.remove(row * columns, -count * columns);
+        mCellTextKnown.remove(row * columns, -count * columns);
+    }
 }
 
 QString RuleTableModel::cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const

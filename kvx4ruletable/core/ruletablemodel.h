@@ -159,6 +159,8 @@ private:
     void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
     // Moves the cached texts of row `from` to `to`, as the rows move.
     void moveCellTexts(int from, int to);
+    // Makes room for `count` rows at `row` in the cached texts, or (count < 0) removes that many there.
+    void shiftCellTexts(int row, int count);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     bool removeThroughManager(const QModelIndex& proxyIndex, bool withdraw);
     int managerRowCount() const;
