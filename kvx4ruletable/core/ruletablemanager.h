@@ -213,7 +213,7 @@ protected:
     // removes the condition's term of that name.
     void storeTermStringValue(Condition& condition, const QString& termName, const QString& value,
                               const QString& defaultValue);
-    // Hands copies of the table's rules, row by row, to the rule set (updateRules).
+    // Hands the table's rules, row by row, to the rule set (updateRules copies those that differ).
     void storeTableRules(const QString& tableName);
     // (column name, term value text) of every term column of a row.
     RowValuePairs rowValuePairs(int row);

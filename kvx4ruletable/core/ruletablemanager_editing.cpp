@@ -566,16 +566,16 @@ void RuleTableManager::applyRules(const QString& tableName)
 
 void RuleTableManager::storeTableRules(const QString& tableName)
 {
-    QList<LeadRule> copies;
+    QList<LeadRulePtr> rules;
     for (const LeadRuleConditionPtr& lrc : tableList(tableName)) {
         if (!lrc)
             continue;
         for (const LeadRulePtr& rule : lrc->getListOfRules()) {
             if (rule)
-                copies.append(*rule);
+                rules.append(rule);
         }
     }
-    mRuleSet->updateRules(tableName, copies);
+    mRuleSet->updateRules(tableName, rules);
 }
 
 int RuleTableManager::saveRuleSet(int kind, const QString& supplier)

@@ -12,6 +12,8 @@
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 
+#include <algorithm>
+
 namespace KVX4RuleTable {
 
 namespace {
@@ -66,14 +68,19 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     mCellTextsConnected = true;
     connect(this, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.isValid() && bottomRight.isValid())
+                if (topLeft.isValid() && bottomRight.isValid() && !mCellTextsMoved)
                     invalidateCellTexts(topLeft.row(), bottomRight.row());
             });
     const auto drop = [this] { invalidateCellTexts(); };
     connect(this, &QAbstractItemModel::modelReset, this, drop);
     connect(this, &QAbstractItemModel::layoutChanged, this, drop);
-    connect(this, &QAbstractItemModel::rowsInserted, this, drop);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, drop);
+    // Rows coming or going leave the other rows' texts as they were: the cache makes room or closes up.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        shiftCellTexts(first, last - first + 1);
+    });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        shiftCellTexts(first, -(last - first + 1));
+    });
     connect(this, &QAbstractItemModel::rowsMoved, this, drop);
     connect(this, &QAbstractItemModel::columnsInserted, this, drop);
     connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
@@ -99,6 +106,43 @@ void RuleTableModel::invalidateCellTexts(int firstRow, int lastRow)
             mCellTextKnown[cell] = false;
             mCellTexts[cell] = QString();
         }
+    }
+}
+
+void RuleTableModel::moveCellTexts(int from, int to)
+{
+    const int columns = mCellTextColumns;
+    if (columns <= 0 || from == to)
+        return;
+    const int rows = mCellTextKnown.size() / columns;
+    if (from < 0 || to < 0 || from >= rows || to >= rows) {
+        invalidateCellTexts();
+        return;
+    }
+    // The row's texts go where the row goes; the rows between shift by one, as QList::move does.
+    const int first = qMin(from, to) * columns;
+    const int end = (qMax(from, to) + 1) * columns;
+    const int middle = from < to ? first + columns : end - columns;
+    std::rotate(mCellTexts.begin() + first, mCellTexts.begin() + middle, mCellTexts.begin() + end);
+    std::rotate(mCellTextKnown.begin() + first, mCellTextKnown.begin() + middle, mCellTextKnown.begin() + end);
+}
+
+void RuleTableModel::shiftCellTexts(int row, int count)
+{
+    const int columns = mCellTextColumns;
+    if (columns <= 0)
+        return;
+    const int rows = mCellTextKnown.size() / columns;
+    if (row < 0 || row > rows || (count < 0 && row - count > rows) || rows + count != mRowCount) {
+        invalidateCellTexts();
+        return;
+    }
+    if (count > 0) {
+        mCellTexts.insert(row * columns, count * columns, QString());
+        mCellTextKnown.insert(row * columns, count * columns, false);
+    } else if (count < 0) {
+        mCellTexts.remove(row * columns, -count * columns);
+        mCellTextKnown.remove(row * columns, -count * columns);
     }
 }
 
@@ -333,7 +377,7 @@ void RuleTableModel::save(int ruleType, bool resetFlags, const QString& supplier
     KVX4_CHECK(kModule, mRuleTableManager != NULL);
     if (resetFlags)
         resetChangeFlags();
-    mRuleTableManager->setConditions(mRuleTableManager->getConditions());
+    // saveRuleSet copies the rows' conditions into the rule set: the rules only need their names there.
     const QStringList tables = mRuleTableManager->getLeadRuleConditionMap().keys();
     for (const QString& name : tables)
         mRuleTableManager->applyRules(name);
@@ -568,8 +612,13 @@ void RuleTableModel::moveRow(int from, int to)
         mRuleTableManager->moveRow(mTableName, from, to);
         if (from >= 0 && to >= 0 && from < mRuleFilterShown.size() && to < mRuleFilterShown.size())
             mRuleFilterShown.move(from, to);
-        if (mRowCount > 0 && mColumnCount > 0)
+        // A cell's text depends on its row alone: the cached texts move with the rows and stay valid.
+        moveCellTexts(from, to);
+        if (mRowCount > 0 && mColumnCount > 0) {
+            mCellTextsMoved = true;
             emit dataChanged(index(0, 0), index(mRowCount - 1, mColumnCount - 1));
+            mCellTextsMoved = false;
+        }
         if (from >= 0 && to >= 0 && from != to && recording())
             pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::Move, mTableName, from, to,
                                           tr("move row %1").arg(rowName(to))));
@@ -581,7 +630,9 @@ void RuleTableModel::moveLeadRuleConditionRow(const QString& tableName, int from
     runInErrorHandler([&] {
         KVX4_CHECK(kModule, mRuleTableManager != NULL);
         mRuleTableManager->moveLeadRuleConditionRow(tableName, from, to);
-        invalidateCellTexts();
+        // The texts shown come from this model's table: another table's list moving changes none.
+        if (tableName == mTableName)
+            invalidateCellTexts(qMin(from, to), qMax(from, to));
         if (from >= 0 && to >= 0 && from != to && recording())
             pushStep(RowUndoCommand::move(this, RowUndoCommand::Kind::MoveList, tableName, from, to,
                                           tr("move row %1").arg(rowName(to))));

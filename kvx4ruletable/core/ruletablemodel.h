@@ -160,6 +160,10 @@ private:
     QString cachedCellText(const QModelIndex& modelIndex, const QModelIndex& source) const;
     // The one way the cell-text cache forgets: the rows from firstRow to lastRow (all by default).
     void invalidateCellTexts(int firstRow = 0, int lastRow = INT_MAX);
+    // Moves the cached texts of row `from` to `to`, as the rows move.
+    void moveCellTexts(int from, int to);
+    // Makes room for `count` rows at `row` in the cached texts, or (count < 0) removes that many there.
+    void shiftCellTexts(int row, int count);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     // Runs the manager's insertion of source row newRow and announces it; stepText takes the row's name.
     bool insertAnnounced(int newRow, const QString& stepText, const std::function<bool()>& insert);
@@ -187,6 +191,7 @@ private:
 
     bool mCacheCellTexts = false;
     bool mCellTextsConnected = false;
+    bool mCellTextsMoved = false; // the dataChanged of a row move: the cached texts moved with the rows
     mutable QVector<QString> mCellTexts; // row-major, mCellTextColumns per row
     mutable QVector<bool> mCellTextKnown;
     mutable int mCellTextColumns = 0;

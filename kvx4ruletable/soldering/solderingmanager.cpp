@@ -172,22 +172,13 @@ bool SolderingManager::confirmRowsDeletion(int)
 
 void SolderingManager::applyRules(const QString& tableName)
 {
-    QList<LeadRule> copies;
-    for (const LeadRuleConditionPtr& lrc : getLeadRuleConditions(tableName)) {
-        if (!lrc)
-            continue;
-        for (const LeadRulePtr& rule : lrc->getListOfRules()) {
-            if (rule)
-                copies.append(*rule);
-        }
-    }
     // "Name" is the column of the condition name; no condition keeps a term of it.
     mRuleSet->removeTermFromConditions(kName);
     for (const ConditionPtr& condition : rows()) {
         if (condition)
             condition->removeTerm(kName);
     }
-    mRuleSet->updateRules(tableName, copies);
+    storeTableRules(tableName);
 }
 
 bool SolderingManager::hasExtraRule(const QModelIndex& index)

@@ -83,7 +83,12 @@ void Condition::addTerm(const Term& term)
 
 bool Condition::removeTerm(const QString& name)
 {
-    const int index = indexOfTerm(name);
+    return removeTermByKey(termKey(name));
+}
+
+bool Condition::removeTermByKey(const QString& key)
+{
+    const int index = mTermIndex.value(key, -1);
     if (index < 0)
         return false;
     mTerms.erase(mTerms.begin() + index);

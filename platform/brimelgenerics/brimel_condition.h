@@ -63,6 +63,9 @@ public:
     bool operator!=(const Condition& other) const { return !sameContent(other); }
 
 private:
+    friend class LeadRulesSet;
+    // removeTerm with the name already folded (see termKey), for removing one name from many conditions.
+    bool removeTermByKey(const QString& key);
     int indexOfTerm(const QString& name) const;
     void rebuildTermIndex();
     // The name folded code point by code point, as comparing ignoring case folds it.

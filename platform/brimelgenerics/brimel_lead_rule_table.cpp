@@ -44,17 +44,27 @@ QStringList LeadRuleTable::conditionNamesInOrder() const
 
 void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
 {
-    std::vector<std::unique_ptr<LeadRule>> copies;
-    copies.reserve(static_cast<size_t>(rules.size()));
-    for (const LeadRule* rule : rules)
-        if (rule)
-            copies.push_back(std::make_unique<LeadRule>(*rule));
-    bool same = copies.size() == mRules.size();
-    for (size_t i = 0; same && i < copies.size(); ++i)
-        same = copies[i]->sameContent(*mRules[i]);
-    mRules = std::move(copies);
+    // A held rule equal to the one given in its place is kept; only the others are copied. The old
+    // rules live until the end, so a given pointer to one of them stays valid while it is read.
+    // Kept rules name conditions the set has already; only the copied ones are checked.
+    std::vector<std::unique_ptr<LeadRule>> updated;
+    updated.reserve(static_cast<size_t>(rules.size()));
+    QStringList newConditions;
+    for (const LeadRule* rule : rules) {
+        if (!rule)
+            continue;
+        const size_t position = updated.size();
+        if (position < mRules.size() && mRules[position]->sameContent(*rule)) {
+            updated.push_back(std::move(mRules[position]));
+        } else {
+            updated.push_back(std::make_unique<LeadRule>(*rule));
+            newConditions << rule->getCondition();
+        }
+    }
+    const bool same = newConditions.isEmpty() && updated.size() == mRules.size();
+    mRules = std::move(updated);
     if (!same)
-        notifyOwner();
+        notifyOwner(newConditions);
 }
 
 void LeadRuleTable::addRule(const LeadRule& rule)
@@ -111,6 +121,15 @@ void LeadRuleTable::notifyOwner(const QString* condition)
         return;
     }
     for (const QString& name : conditionNamesInOrder())
+        mOwner->ensureCondition(name, mName);
+}
+
+void LeadRuleTable::notifyOwner(const QStringList& conditions)
+{
+    if (!mOwner)
+        return;
+    mOwner->markRulesChanged();
+    for (const QString& name : conditions)
         mOwner->ensureCondition(name, mName);
 }
 

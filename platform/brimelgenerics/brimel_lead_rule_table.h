@@ -52,6 +52,8 @@ private:
     // Tells the owning set that rules changed; `condition` narrows the check to one new rule's
     // condition (null: check every rule).
     void notifyOwner(const QString* condition = nullptr);
+    // The same for new rules naming `conditions`, in table order.
+    void notifyOwner(const QStringList& conditions);
 
     QString mName;
     std::vector<std::unique_ptr<LeadRule>> mRules;

@@ -274,9 +274,10 @@ void LeadRulesSet::recalculatePriority(const QList<std::shared_ptr<Condition>>& 
 
 void LeadRulesSet::removeTermFromConditions(const QString& termName)
 {
+    const QString key = Condition::termKey(termName);
     bool removed = false;
     for (auto& condition : mConditions)
-        removed = condition->removeTerm(termName) || removed;
+        removed = condition->removeTermByKey(key) || removed;
     if (removed)
         markChanged();
 }

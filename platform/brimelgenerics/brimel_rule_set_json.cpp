@@ -945,28 +945,38 @@ void writeDefinitions(JsonStream& out, const LeadRulesSet& set, bool ruleTerms)
     out.endObject();
 }
 
-void writeTerm(JsonStream& out, const Term& term)
+// The writers below return false, leaving the output unfinished, at the first item validate() refuses.
+
+bool writeTerm(JsonStream& out, const Term& term)
 {
     static const QLatin1String kKeys[] = {kDefaultKey, kNameKey, kOpKey, kTypeKey, kValueKey};
-    const bool present[] = {!term.getDefault().isEmpty(), true, term.getOpCode() != OpNone, true, true};
+    const bool hasOperator = term.getOpCode() != OpNone;
+    const QString operatorName = hasOperator ? term.getOpCodeAsString() : QString();
+    if (term.getName().isEmpty() || !term.isValueValid() || (hasOperator && operatorName.isEmpty()))
+        return false;
+    const bool present[] = {!term.getDefault().isEmpty(), true, hasOperator, true, true};
     writeObject(out, kKeys, present, term.extraFields(), [&](size_t i) {
         switch (i) {
         case 0: out.string(term.getDefault()); break;
         case 1: out.string(term.getName()); break;
-        case 2: out.string(term.getOpCodeAsString()); break;
+        case 2: out.string(operatorName); break;
         case 3: out.integer(term.getTermType()); break;
         default: out.string(term.getStrValue()); break;
         }
     });
+    return true;
 }
 
-void writeConditions(JsonStream& out, const LeadRulesSet& set)
+bool writeConditions(JsonStream& out, const LeadRulesSet& set)
 {
     static const QLatin1String kKeys[] = {kEditableKey, kNameKey, kPriorityKey, kTermsKey};
     static const bool kPresent[] = {true, true, true, true};
+    bool valid = true;
     out.beginArray();
     for (const QString& name : set.conditionNames()) {
         const Condition* condition = set.getConditionByName(name);
+        if (name.isEmpty() || !condition)
+            return false;
         out.element();
         writeObject(out, kKeys, kPresent, condition->extraFields(), [&](size_t i) {
             switch (i) {
@@ -975,16 +985,19 @@ void writeConditions(JsonStream& out, const LeadRulesSet& set)
             case 2: out.integer(condition->getPriority()); break;
             default:
                 out.beginArray();
-                for (int t = 0; t < condition->getTermCount(); ++t) {
+                for (int t = 0; valid && t < condition->getTermCount(); ++t) {
                     out.element();
-                    writeTerm(out, *condition->getTermAt(t));
+                    valid = writeTerm(out, *condition->getTermAt(t));
                 }
                 out.endArray();
                 break;
             }
         });
+        if (!valid)
+            return false;
     }
     out.endArray();
+    return true;
 }
 
 void writeRuleValue(JsonStream& out, const QVariant& value)
@@ -1003,17 +1016,39 @@ void writeRuleValue(JsonStream& out, const QVariant& value)
     }
 }
 
-void writeTables(JsonStream& out, const LeadRulesSet& set)
+// Whether a rule can be written: the checks of validate() on one rule.
+bool ruleWritable(const LeadRulesSet& set, const LeadRule& rule)
+{
+    RuleValueKind kind = RuleValueKind::Text;
+    if (rule.getName().isEmpty() || !set.hasCondition(rule.getCondition()) || !ruleValueKind(rule.getValue(), &kind))
+        return false;
+    if (!isNumericTermType(rule.getTermType()))
+        return true;
+    if (kind == RuleValueKind::Bool)
+        return false;
+    if (kind != RuleValueKind::Text)
+        return true;
+    const QVariant& value = rule.getValue();
+    QVector<double> numbers;
+    return Term::parseNumericText(value.isValid() && !value.isNull() ? value.toString() : QString(),
+                                  rule.getTermType(), &numbers);
+}
+
+bool writeTables(JsonStream& out, const LeadRulesSet& set)
 {
     static const QLatin1String kKeys[] = {kConditionKey, kNameKey, kTypeKey, kValueKey};
     static const bool kPresent[] = {true, true, true, true};
     out.beginObject();
     for (const QString& tableName : sortedByKey(set.getAllNames())) {
         const LeadRuleTable* table = set.getLeadRuleTable(tableName);
+        if (tableName.isEmpty())
+            return false;
         out.key(tableName);
         out.beginArray();
         for (int i = 0; i < table->getRuleCount(); ++i) {
             const LeadRule* rule = table->getRule(i);
+            if (!ruleWritable(set, *rule))
+                return false;
             out.element();
             writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
                 switch (k) {
@@ -1027,6 +1062,7 @@ void writeTables(JsonStream& out, const LeadRulesSet& set)
         out.endArray();
     }
     out.endObject();
+    return true;
 }
 
 } // namespace
@@ -1106,27 +1142,39 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 
 QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
-    if (!validate(ruleSet, error))
-        return QByteArray();
-
-    // About 150 bytes a condition and 100 a rule.
-    qint64 expected = 4096 + 150 * qint64(ruleSet.getConditionCount());
+    // About 100 bytes a condition, 200 a term and 150 a rule (with the indentation): the buffer is
+    // made once, as growing it by doubling copies it over and over. Pages never written are not used.
+    qint64 expected = 4096;
+    for (const QString& name : ruleSet.conditionNames()) {
+        const Condition* condition = ruleSet.getConditionByName(name);
+        expected += 100 + (condition ? 200 * qint64(condition->getTermCount()) : 0);
+    }
     for (const QString& tableName : ruleSet.getAllNames())
-        expected += 100 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+        expected += 150 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
 
     static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
     static const bool kPresent[] = {true, true, true, true, true, true};
+    // Checked while written: a set that validate() refuses stops the writing, and validate() then
+    // names its first problem.
+    bool valid = true;
     writeObject(out, kKeys, kPresent, ruleSet.extraFields(), [&](size_t i) {
+        if (!valid)
+            return;
         switch (i) {
-        case 0: writeConditions(out, ruleSet); break;
+        case 0: valid = writeConditions(out, ruleSet); break;
         case 1: out.string(QString::fromLatin1(kFormat)); break;
         case 2: writeDefinitions(out, ruleSet, true); break;
-        case 3: writeTables(out, ruleSet); break;
+        case 3: valid = writeTables(out, ruleSet); break;
         case 4: writeDefinitions(out, ruleSet, false); break;
         default: out.integer(kVersion); break;
         }
     });
+    if (!valid) {
+        if (validate(ruleSet, error))
+            setError(error, QStringLiteral("the rule set cannot be written"));
+        return QByteArray();
+    }
     return out.finish();
 }
 

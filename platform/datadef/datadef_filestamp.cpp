@@ -1,9 +1,12 @@
 #include "datadef_filestamp.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+// Header-only use of the library: nothing to link.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace KVX4DataDef {
 
@@ -38,7 +41,10 @@ FileStamp FileStamp::ofWritten(const QString& path, const QByteArray& content)
     stamp.exists = true;
     stamp.size = content.size();
     stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    stamp.sha1 = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+    // A change detector, not a seal: XXH3 reads at memory speed where SHA-1 took 30 ms for 20 MB.
+    const XXH128_hash_t digest = XXH3_128bits(content.constData(), size_t(content.size()));
+    stamp.hash.resize(int(sizeof(digest)));
+    XXH128_canonicalFromHash(reinterpret_cast<XXH128_canonical_t*>(stamp.hash.data()), digest);
     return stamp;
 }
 
@@ -46,7 +52,7 @@ bool FileStamp::sameContent(const FileStamp& other) const
 {
     if (exists != other.exists)
         return false;
-    return !exists || (size == other.size && sha1 == other.sha1);
+    return !exists || (size == other.size && hash == other.hash);
 }
 
 QString FileStamp::describe() const

@@ -7,13 +7,13 @@
 
 namespace KVX4DataDef {
 
-// Existence, size, modification time and SHA-1 of a file's content at one moment.
+// Existence, size, modification time and a 128-bit hash (XXH3) of a file's content at one moment.
 struct KVX4DATADEF_EXPORT FileStamp
 {
     bool exists = false;
     qint64 size = 0;
     qint64 modifiedMs = 0; // milliseconds since the epoch
-    QByteArray sha1;
+    QByteArray hash;
 
     // The stamp of `path` now. With `bytes` given the content read is handed out too (empty for a file
     // that does not exist). False with `*error` set when the file exists but cannot be read.

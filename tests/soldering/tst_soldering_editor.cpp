@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUndoStack>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -80,6 +81,8 @@ private slots:
     void deleteAsksOnce_data();
     void deleteAsksOnce();
     void dragAtLevelMovesEveryLevel();
+    void shownTextsFollowRowChanges_data();
+    void shownTextsFollowRowChanges();
     void unitsRoundTrip();
     void otherSupplierModelKeepsViews();
     void renameAndDeleteSupplier();
@@ -720,6 +723,65 @@ void TstSolderingEditor::dragAtLevelMovesEveryLevel()
     QCOMPARE(rowNames(manager()), rows);
     for (int row = 0; row < RowCount; ++row)
         QCOMPARE(allLevels(row), levels[row]);
+}
+
+void TstSolderingEditor::shownTextsFollowRowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"drag down", "drag up", "drag undone", "create", "delete", "create undone"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The texts the model hands out (kept between reads) against texts worked out afresh, after row changes
+// made while every cell's text was known.
+void TstSolderingEditor::shownTextsFollowRowChanges()
+{
+    QFETCH(QString, change);
+    mEditor->tabWidget()->setCurrentIndex(LevelB);
+    RuleTableModel* model = view()->getRuleTableModel();
+    QVERIFY(model);
+    const auto readAll = [model] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->index(row, column).data().toString();
+        return texts;
+    };
+    const auto workedOut = [model] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->getCellText(model->index(row, column));
+        return texts;
+    };
+    const QStringList before = readAll();
+    QCOMPARE(before, workedOut());
+
+    if (change == "drag down") {
+        view()->verticalHeader()->moveSection(0, Gw0);
+    } else if (change == "drag up" || change == "drag undone") {
+        view()->verticalHeader()->moveSection(Gw0, 0);
+        if (change == "drag undone")
+            mEditor->undoStack()->undo();
+    } else if (change == "create" || change == "create undone") {
+        view()->selectRow(shownRow(Pt0));
+        view()->newAppletClickedSlot();
+        if (change == "create undone")
+            mEditor->undoStack()->undo();
+    } else {
+        view()->selectRow(shownRow(Pt0));
+        BoxAnswerer answerer(QMessageBox::Ok);
+        view()->deleteAppletClickedSlot();
+        QCOMPARE(answerer.asked(), 1);
+    }
+    QApplication::processEvents();
+
+    const QStringList after = readAll();
+    QCOMPARE(after, workedOut());
+    if (change.endsWith("undone"))
+        QCOMPARE(after, before);
+    else
+        QVERIFY(after != before);
 }
 
 // ---- units
