@@ -17,6 +17,17 @@ QString InternalException::getMessage() const
         return QStringLiteral("The data could not be read (code %1). See the log for the file.").arg(mCode);
     case 4:
         return QStringLiteral("Unknown supplier, rule type or design (code %1).").arg(mCode);
+    // Save refusals and failures of the data-definition service (its Status codes).
+    case 877006:
+        return QStringLiteral("The rule set could not be written (code %1). The file on disk is unchanged and "
+                              "the changes are kept unsaved; the log names the file.").arg(mCode);
+    case 877010:
+        return QStringLiteral("Nothing was saved: a rule-set file changed on disk since it was read (code %1). "
+                              "The changes are kept unsaved; the log names the file.").arg(mCode);
+    case 877011:
+        return QStringLiteral("Nothing was saved: a rule-set file that was read as broken is not replaced "
+                              "without asking (code %1). The changes are kept unsaved; the log names the file.")
+            .arg(mCode);
     default:
         return QStringLiteral("Internal exception (code %1).").arg(mCode);
     }

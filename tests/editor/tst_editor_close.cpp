@@ -288,7 +288,11 @@ void TstEditorClose::saveSupplierRequestReportsFailure()
     const int boxes = capture.boxes().size();
     mEditor->saveSupplierRequestSlot("Beta");
     QCOMPARE(capture.boxes().size(), boxes + 1);
+    // The file went with the folder: the box says why nothing was saved.
+    QVERIFY2(capture.boxes().last().contains("changed on disk since it was read (code 877010)"),
+             qPrintable(capture.boxes().last()));
     QVERIFY(mEditor->dataHasChanged("Beta"));
+    QVERIFY(KVX4DataDef::SingleToneManager::GetInstance()->hasUnsavedData("Beta"));
 }
 
 void TstEditorClose::supplierRequestClearsFiltersAndLoads()
