@@ -19,24 +19,9 @@ class TstCmpClassManager : public QObject
 
 private:
     // A model over Alpha's classification table (no editor) and its manager.
-    struct Table
+    struct Table : TestSupport::ManagerTable<CmpClassTableModel>
     {
-        Table()
-        {
-            ok = model.createManager(QString::fromLatin1(kAlpha));
-            if (!ok)
-                return;
-            model.setSupplier(QString::fromLatin1(kAlpha), CmpClassManager::tableName(), false, false);
-            manager = model.getRuleTableManager();
-            manager->setUnitsProvider(&units);
-        }
-        QModelIndex index(int row, int column) const { return model.index(row, column); }
-        QString text(int row, int column) const { return model.data(index(row, column)).toString(); }
-
-        UnitsProvider units{0};
-        CmpClassTableModel model{nullptr};
-        std::shared_ptr<RuleTableManager> manager;
-        bool ok = false;
+        Table() : ManagerTable(QString::fromLatin1(kAlpha), CmpClassManager::tableName()) {}
     };
 
 private slots:

@@ -17,29 +17,13 @@ class TstSolderingManager : public QObject
 
 private:
     // A model over a supplier's soldering table at one level (no editor) and its manager.
-    struct Table
+    struct Table : TestSupport::ManagerTable<SolderingTableModel>
     {
         explicit Table(const char* supplier = kBeta, const QString& level = QStringLiteral("LevelA"), int units = 0)
-            : units(units)
+            : ManagerTable(QString::fromLatin1(supplier), level, units)
         {
-            ok = model.createManager(QString::fromLatin1(supplier));
-            if (!ok)
-                return;
-            model.setSupplier(QString::fromLatin1(supplier), level, false, false);
-            manager = model.getRuleTableManager();
-            manager->setUnitsProvider(&this->units);
-            tester = std::make_unique<QAbstractItemModelTester>(&model,
-                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
-        QModelIndex index(int row, int column) const { return model.index(row, column); }
-        QString text(int row, int column) const { return model.data(index(row, column)).toString(); }
         SolderingManager& soldering() const { return *static_cast<SolderingManager*>(manager.get()); }
-
-        TestSupport::UnitsProvider units;
-        SolderingTableModel model{nullptr};
-        std::shared_ptr<RuleTableManager> manager;
-        std::unique_ptr<QAbstractItemModelTester> tester;
-        bool ok = false;
     };
 
     // "Column=value" pairs separated by ";" as the row values the option rules look at.
