@@ -64,23 +64,11 @@ private slots:
 
 void TstSolderingManager::columns_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("termType");
-    QTest::addColumn<int>("kind");
-    const struct
-    {
-        const char* name;
-        int type;
-        int kind;
-    } expected[] = {{"Toe", 3, 0},         {"Heel", 3, 0},          {"Side", 3, 0},        {"Periphery", 8, 0},
-                    {"Outer", 8, 0},       {"Inner", 8, 0},         {"Name", 5, 1},        {"LeadType", 1, 1},
-                    {"ExtLeadForm", 1, 1}, {"FlatLug", 1, 1},       {"#Leads", 2, 1},      {"SubType", 1, 1},
-                    {"Length", 3, 1},      {"Width", 3, 1},         {"Height", 3, 1},      {"Pitch", 3, 1},
-                    {"LeadFormation", 1, 1}, {"PackageType", 1, 1}, {"PullBack", 1, 1}};
-    int column = 0;
-    for (const auto& e : expected)
-        QTest::newRow(e.name) << column++ << QString::fromLatin1(e.name) << e.type << e.kind;
+    TestSupport::addColumnRows({{"Toe", 3, 0}, {"Heel", 3, 0}, {"Side", 3, 0}, {"Periphery", 8, 0},
+                                {"Outer", 8, 0}, {"Inner", 8, 0}, {"Name", 5, 1}, {"LeadType", 1, 1},
+                                {"ExtLeadForm", 1, 1}, {"FlatLug", 1, 1}, {"#Leads", 2, 1}, {"SubType", 1, 1},
+                                {"Length", 3, 1}, {"Width", 3, 1}, {"Height", 3, 1}, {"Pitch", 3, 1},
+                                {"LeadFormation", 1, 1}, {"PackageType", 1, 1}, {"PullBack", 1, 1}});
 }
 
 void TstSolderingManager::columns()

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
 namespace TestSupport {
@@ -87,5 +88,16 @@ struct ManagerTable
     std::unique_ptr<QAbstractItemModelTester> tester;
     bool ok = false;
 };
+
+// A column as a manager defines it: name, value type, kind (0 rule, 1 term).
+struct ExpectedColumn
+{
+    const char* name;
+    int termType;
+    int kind;
+};
+// The rows of a columns _data() function, one a column tagged by its name: "column" (its place in
+// `columns`), "name", "termType" and "kind".
+void addColumnRows(std::initializer_list<ExpectedColumn> columns);
 
 } // namespace TestSupport
