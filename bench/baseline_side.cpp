@@ -1,47 +1,16 @@
 #include "baseline_side.h"
+#include "baseline_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <cstdio>
-
 namespace KVX4Bench {
-
-namespace {
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
-        return QJsonObject();
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        std::fprintf(stderr, "kvx4-bench: %s at offset %d: %s\n", qPrintable(path), error.offset,
-                     qPrintable(error.errorString()));
-    return document.object();
-}
-
-// The text a cell shows for a term: lengths in mil, ranges with interval brackets.
-QString termText(const QJsonObject& term)
-{
-    return termDisplayText(term.value(QLatin1String("type")).toInt(), term.value(QLatin1String("op")).toString(),
-                           term.value(QLatin1String("value")).toString());
-}
-
-} // namespace
 
 BaselineSide::BaselineSide()
     : mColumns(classificationColumns())
@@ -62,9 +31,9 @@ void BaselineSide::open(const DataSet& dataSet)
 {
     close();
     mDataSet = dataSet;
-    mDocument = readJson(dataSet.classificationFile());
+    mDocument = readJsonFile(dataSet.classificationFile());
     const QJsonObject descriptions =
-        readJson(dataSet.packageTypesFile()).value(QLatin1String("descriptions")).toObject();
+        readJsonFile(dataSet.packageTypesFile()).value(QLatin1String("descriptions")).toObject();
 
     // Rule values of the table "STANDARD" by condition.
     QHash<QString, QHash<QString, QString>> rules;
@@ -98,7 +67,7 @@ void BaselineSide::open(const DataSet& dataSet)
             if (column < 0)
                 continue;
             const QString text =
-                column == jedec ? term.value(QLatin1String("value")).toString() : termText(term);
+                column == jedec ? term.value(QLatin1String("value")).toString() : valueText(term);
             mModel->setItem(row, column, new QStandardItem(text));
         }
         ++row;
@@ -112,17 +81,12 @@ void BaselineSide::open(const DataSet& dataSet)
     auto* layout = new QVBoxLayout(mWindow);
     mView = new QTableView(mWindow);
     layout->addWidget(mView);
-    mView->setWordWrap(true);
+    setUpBaselineView(mView);
     mView->setAutoScroll(true);
     mView->setAutoFillBackground(true);
-    mView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    mView->setSelectionMode(QAbstractItemView::SingleSelection);
-    mView->setSelectionBehavior(QAbstractItemView::SelectItems);
     mView->horizontalHeader()->setCascadingSectionResizes(true);
     mView->horizontalHeader()->setStretchLastSection(false);
     mView->verticalHeader()->setStretchLastSection(false);
-    mView->verticalHeader()->setSectionsMovable(true);
     mView->setDragDropOverwriteMode(false);
     mWindow->resize(1280, 800);
     mWindow->show();
@@ -165,21 +129,13 @@ void BaselineSide::rows()
 
 void BaselineSide::sort(const QString& column, int order)
 {
-    if (order < 0)
-        mProxy->sort(-1);
-    else
-        mProxy->sort(columnOf(column), static_cast<Qt::SortOrder>(order));
+    sortBaseline(mProxy, columnOf(column), order);
     paintNow(mView->viewport());
 }
 
 void BaselineSide::filter(const QString& column, const QString& text)
 {
-    mProxy->setFilterKeyColumn(columnOf(column));
-    if (text.isEmpty())
-        mProxy->setFilterRegularExpression(QRegularExpression());
-    else
-        mProxy->setFilterRegularExpression(
-            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$')));
+    filterBaseline(mProxy, columnOf(column), text);
     paintNow(mView->viewport());
 }
 
@@ -192,7 +148,7 @@ void BaselineSide::edit()
     const bool odd = (mEdits++) % 2;
     const QString value = odd ? QStringLiteral("0.15,0.25") : QStringLiteral("0.1,0.2");
     QJsonObject term{{"name", "Length"}, {"type", 3}, {"op", "CC"}, {"value", value}};
-    mProxy->setData(length, termText(term), Qt::EditRole);
+    mProxy->setData(length, valueText(term), Qt::EditRole);
     mPending.insert(qMakePair(condition, QStringLiteral("Length")), value);
     const QString yesNo = odd ? QStringLiteral("No") : QStringLiteral("Yes");
     mProxy->setData(symmetrical, yesNo, Qt::EditRole);
@@ -250,10 +206,7 @@ void BaselineSide::save()
 
     const QString folder = mDataSet.root + QStringLiteral("/baseline");
     QDir().mkpath(folder);
-    QSaveFile file(folder + QStringLiteral("/classification.json"));
-    const QByteArray bytes = QJsonDocument(mDocument).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(file.fileName()));
+    writeJsonFile(folder + QStringLiteral("/classification.json"), mDocument);
 }
 
 int BaselineSide::shownRows() const

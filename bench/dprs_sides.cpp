@@ -1,28 +1,21 @@
 #include "dprs_sides.h"
+#include "baseline_support.h"
 #include "our_editor.h"
 
 #include <dprseditor.h>
 #include <kvx4_datadef.h>
 #include <ruletablemanager.h>
-#include <ruletablemodel.h>
-#include <ruletablesortfilterproxymodel.h>
-#include <ruletableview.h>
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QVector>
 
@@ -94,60 +87,35 @@ QString shieldValue(bool odd)
 
 // ---- ours
 
-class OurDprsSide : public DprsBenchSide
+class OurDprsSide : public OurSideBase<DprsEditor, DprsBenchSide>
 {
 public:
-
-    QString name() const override { return QStringLiteral("ours"); }
-
-    void open(const DataSet& dataSet) override
-    {
-        mHost.open(dataSet);
-        paintNow(view()->viewport());
-    }
+    // Its shownRows and cellText are its own: the rows of the tab shown, the columns of all seven tables.
+    OurDprsSide() : OurSideBase(KVX4DataDef::SaveDprs, KVX4DataDef::ComponentRules) {}
 
     void close() override
     {
         mColumns.clear();
-        mHost.close();
+        OurSideBase::close();
     }
-
-    bool isOpen() const override { return mHost.editor() != nullptr; }
 
     void load() override
     {
         mHost.editor()->updateTable(view(), mHost.editor()->getCurrentType(), mHost.dataSet().supplier, false);
-        paintNow(view()->viewport());
-    }
-
-    void rows() override
-    {
-        view()->forceResizeRowsToContents();
-        paintNow(view()->viewport());
+        paint();
     }
 
     void switchTab() override
     {
         for (int index : {kRestrictions, kComponents}) {
             mHost.editor()->tabWidget()->setCurrentIndex(index);
-            paintNow(view()->viewport());
+            paint();
         }
     }
 
-    void sort(const QString& column, int order) override
-    {
-        mHost.editor()->sort(componentColumn(column), order < 0 ? 2 : order);
-        paintNow(view()->viewport());
-    }
+    void sort(const QString& column, int order) override { sortColumn(componentColumn(column), order); }
 
-    void filter(const QString& column, const QString& text) override
-    {
-        if (text.isEmpty())
-            view()->filterCleared(componentColumn(column));
-        else
-            view()->filterChanged(componentColumn(column), QStringList{text});
-        paintNow(view()->viewport());
-    }
+    void filter(const QString& column, const QString& text) override { filterColumn(componentColumn(column), text); }
 
     void edit() override
     {
@@ -158,7 +126,7 @@ public:
                              BrimelGenerics::LE, Qt::EditRole);
         proxy->setStringDataAt(proxy->index(row, componentColumn(QStringLiteral("Shield"))), shieldValue(odd),
                                Qt::EditRole);
-        paintNow(view()->viewport());
+        paint();
     }
 
     void editOne() override
@@ -167,20 +135,14 @@ public:
         const bool odd = (mEdits++) % 2;
         proxy->setTermDataAt(proxy->index(proxy->rowCount() / 2, componentColumn(QStringLiteral("Height"))),
                              heightValue(odd), BrimelGenerics::LE, Qt::EditRole);
-        paintNow(view()->viewport());
-    }
-
-    void save() override
-    {
-        mHost.applyAndSave(KVX4DataDef::SaveDprs);
-        paintNow(view()->viewport());
+        paint();
     }
 
     void test() override
     {
         if (QPushButton* button = mHost.editor()->findChild<QPushButton*>(QStringLiteral("testButton")))
             button->click();
-        paintNow(view()->viewport());
+        paint();
     }
 
     int shownRows() const override
@@ -214,8 +176,6 @@ public:
     }
 
 private:
-    RuleTableView* view() const { return mHost.editor()->getCurrentView(); }
-
     int componentColumn(const QString& name) const
     {
         std::shared_ptr<RuleTableManager> manager =
@@ -223,34 +183,10 @@ private:
         return manager ? manager->getColumnIndex(name) : -1;
     }
 
-    OurEditor<DprsEditor> mHost;
-    int mEdits = 0;
     mutable QVector<QPair<RuleTableModel*, int>> mColumns;
 };
 
 // ---- baseline
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
-        return QJsonObject();
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        std::fprintf(stderr, "kvx4-bench: %s at offset %d: %s\n", qPrintable(path), error.offset,
-                     qPrintable(error.errorString()));
-    return document.object();
-}
-
-QString valueText(const QJsonObject& termOrRule)
-{
-    return termDisplayText(termOrRule.value(QLatin1String("type")).toInt(),
-                           termOrRule.value(QLatin1String("op")).toString(),
-                           termOrRule.value(QLatin1String("value")).toString());
-}
 
 // One rule type: its file's document, the model of its display texts, proxy and view, and the edits not
 // written yet.
@@ -289,7 +225,7 @@ public:
             BaselineTable& table = mTables[type];
             table.columns = typeColumns().at(type).columns;
             table.ruleColumns = typeColumns().at(type).ruleColumns;
-            table.document = readJson(dataSet.dprsFile(typeNames.at(type)));
+            table.document = readJsonFile(dataSet.dprsFile(typeNames.at(type)));
             const QJsonArray conditions = table.document.value(QLatin1String("conditions")).toArray();
             table.model = new QStandardItemModel(conditions.size(), table.columns.size(), mWindow);
             table.model->setHorizontalHeaderLabels(table.columns);
@@ -325,7 +261,9 @@ public:
             table.proxy->setSourceModel(table.model);
             table.proxy->setDynamicSortFilter(true);
             table.view = new QTableView;
-            setUpView(table.view);
+            setUpBaselineView(table.view);
+            table.view->horizontalHeader()->setCascadingSectionResizes(true);
+            table.view->horizontalHeader()->setStretchLastSection(false);
             table.view->setModel(table.proxy);
             mTabs->addTab(table.view, typeNames.at(type));
         }
@@ -376,21 +314,13 @@ public:
 
     void sort(const QString& column, int order) override
     {
-        QSortFilterProxyModel* proxy = mTables[mTabs->currentIndex()].proxy;
-        if (order < 0)
-            proxy->sort(-1);
-        else
-            proxy->sort(columnOf(column), static_cast<Qt::SortOrder>(order));
+        sortBaseline(mTables[mTabs->currentIndex()].proxy, columnOf(column), order);
         paintNow(current()->viewport());
     }
 
     void filter(const QString& column, const QString& text) override
     {
-        QSortFilterProxyModel* proxy = mTables[mTabs->currentIndex()].proxy;
-        proxy->setFilterKeyColumn(columnOf(column));
-        proxy->setFilterRegularExpression(
-            text.isEmpty() ? QRegularExpression()
-                           : QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$')));
+        filterBaseline(mTables[mTabs->currentIndex()].proxy, columnOf(column), text);
         paintNow(current()->viewport());
     }
 
@@ -438,18 +368,6 @@ private:
     QTableView* current() const { return mTables[mTabs->currentIndex()].view; }
 
     int columnOf(const QString& name) const { return mTables[mTabs->currentIndex()].columns.indexOf(name); }
-
-    static void setUpView(QTableView* view)
-    {
-        view->setWordWrap(true);
-        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                              | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->horizontalHeader()->setCascadingSectionResizes(true);
-        view->horizontalHeader()->setStretchLastSection(false);
-        view->verticalHeader()->setSectionsMovable(true);
-    }
 
     // "Height" of the shown table's middle row, as the cell editor would commit it.
     void setHeight(bool odd)
@@ -513,10 +431,7 @@ private:
 
         const QString folder = mDataSet.root + QStringLiteral("/baseline-dprs");
         QDir().mkpath(folder);
-        QSaveFile file(folder + QLatin1Char('/') + dprsTypeNames().at(type) + QStringLiteral(".json"));
-        const QByteArray bytes = QJsonDocument(table.document).toJson(QJsonDocument::Indented);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            std::fprintf(stderr, "kvx4-bench: cannot write %s\n", qPrintable(file.fileName()));
+        writeJsonFile(folder + QLatin1Char('/') + dprsTypeNames().at(type) + QStringLiteral(".json"), table.document);
     }
 
     DataSet mDataSet;

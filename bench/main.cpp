@@ -31,35 +31,12 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace KVX4Bench;
 
 namespace {
-
-const QStringList kOperations = {QStringLiteral("open"),   QStringLiteral("load"),
-                                 QStringLiteral("rows"),   QStringLiteral("sort Package Type"),
-                                 QStringLiteral("sort Length"), QStringLiteral("filter"),
-                                 QStringLiteral("edit"),   QStringLiteral("save"),
-                                 QStringLiteral("memory")};
-
-// The soldering editor's operations, on a supplier of N soldering rows.
-const QStringList kSolderingOperations = {
-    QStringLiteral("soldering open"),      QStringLiteral("soldering level switch"),
-    QStringLiteral("soldering rows"),      QStringLiteral("soldering sort Toe"),
-    QStringLiteral("soldering sort LeadType"), QStringLiteral("soldering filter LeadType"),
-    QStringLiteral("soldering edit"),      QStringLiteral("soldering drag"),
-    QStringLiteral("soldering add and delete"), QStringLiteral("soldering save"),
-    QStringLiteral("soldering memory")};
-
-// The DPRS editor's operations, on a supplier of N rows in each of its seven tables; "dprs test" is timed on
-// our side only.
-const QStringList kDprsOperations = {
-    QStringLiteral("dprs open"),          QStringLiteral("dprs load"),
-    QStringLiteral("dprs tab switch"),    QStringLiteral("dprs edited tab switch"),
-    QStringLiteral("dprs sort Package Type"), QStringLiteral("dprs sort Height"),
-    QStringLiteral("dprs filter MountType"), QStringLiteral("dprs edit"),
-    QStringLiteral("dprs save"),          QStringLiteral("dprs test"),
-    QStringLiteral("dprs memory")};
 
 // Short names accepted by --ops.
 QString operationKey(const QString& op)
@@ -67,46 +44,6 @@ QString operationKey(const QString& op)
     QString key = op.toLower();
     key.replace(QLatin1Char(' '), QLatin1Char('-'));
     return key;
-}
-
-// The operations of one editor that its sides share, with the editor's columns and filter.
-struct EditorOperations
-{
-    // Prefix of the side names ("", "soldering-", "dprs-") and of the operations ("", "soldering ", "dprs ").
-    QString sidePrefix;
-    QString opPrefix;
-    QStringList sortColumns;
-    QString filterColumn;
-    QString filterText;
-};
-
-const EditorOperations& editorOperations(const QString& sideName)
-{
-    static const EditorOperations classification{QString(), QString(), {"Package Type", "Length"}, "JEDEC", "so"};
-    static const EditorOperations soldering{"soldering-", "soldering ", {"Toe", "LeadType"}, "LeadType", "G"};
-    static const EditorOperations dprs{"dprs-", "dprs ", {"Package Type", "Height"}, "MountType", "SMD"};
-    if (sideName.startsWith(soldering.sidePrefix))
-        return soldering;
-    if (sideName.startsWith(dprs.sidePrefix))
-        return dprs;
-    return classification;
-}
-
-std::unique_ptr<BenchSide> makeSide(const QString& name)
-{
-    if (name == QLatin1String("soldering-ours"))
-        return makeOurSolderingSide();
-    if (name == QLatin1String("soldering-baseline"))
-        return makeBaselineSolderingSide();
-    if (name == QLatin1String("dprs-ours"))
-        return makeOurDprsSide();
-    if (name == QLatin1String("dprs-baseline"))
-        return makeBaselineDprsSide();
-    if (name == QLatin1String("ours"))
-        return makeOurSide();
-    if (name == QLatin1String("baseline"))
-        return std::make_unique<BaselineSide>();
-    return nullptr;
 }
 
 // How an operation is run: warm (one warm-up, then `repeat` timed runs) or cold (one timed run, kept).
@@ -133,11 +70,38 @@ Stats measure(const Runs& runs, const std::function<void(int)>& prepare, const s
     return statsOf(times);
 }
 
+// One editor of the comparison: its operations, its two sides, the supplier its operations run on, and what
+// its sides share.
+struct EditorBench
+{
+    // Prefix of the side names ("", "soldering-", "dprs-") and of the operations ("", "soldering ", "dprs ").
+    QString sidePrefix;
+    QString opPrefix;
+    QStringList operations;
+    QStringList sortColumns;
+    QString filterColumn;
+    QString filterText;
+    std::function<std::unique_ptr<BenchSide>()> makeOurs;
+    std::function<std::unique_ptr<BenchSide>()> makeBaseline;
+    std::function<bool(const QString& root, int rows, DataSet& dataSet)> generate;
+    // Folder of the generated supplier in the scratch folder (the size appended).
+    QString folder;
+    // Table rows per supplier row (the DPRS supplier has seven tables).
+    int tables;
+    // Whether both sides' texts are compared.
+    bool compare;
+    // The file the editor's save writes.
+    std::function<QString(const DataSet&)> savedFile;
+    // The editor's operations of its own by the name without the prefix, on an open side; empty for any other
+    // operation. Null when it has none.
+    std::function<std::optional<Stats>(BenchSide& side, const QString& what, const Runs& runs)> measureOwn;
+};
+
 // The operations the sides of every editor share, by the name without the editor's prefix: open, load, rows,
 // "sort <column>" (ascending, then descending), filter (the column to one text, then cleared), edit, save.
 // Empty for any other operation.
 std::optional<Stats> measureSharedOperation(BenchSide& side, const QString& what, const DataSet& dataSet,
-                                            const Runs& runs, const EditorOperations& editor)
+                                            const Runs& runs, const EditorBench& editor)
 {
     if (!side.isOpen())
         side.open(dataSet);
@@ -170,11 +134,9 @@ std::optional<Stats> measureSharedOperation(BenchSide& side, const QString& what
     return std::nullopt;
 }
 
-Stats measureSolderingOperation(SolderingBenchSide& side, const QString& what, const DataSet& dataSet,
-                                const Runs& runs)
+std::optional<Stats> measureSolderingOperation(BenchSide& benchSide, const QString& what, const Runs& runs)
 {
-    if (!side.isOpen())
-        side.open(dataSet);
+    auto& side = static_cast<SolderingBenchSide&>(benchSide);
     // The level switch loads the supplier's table at Level C, then at Level A.
     if (what == QLatin1String("level switch"))
         return measure(runs, nullptr, [&](int) { side.load(); });
@@ -182,22 +144,81 @@ Stats measureSolderingOperation(SolderingBenchSide& side, const QString& what, c
         return measure(runs, nullptr, [&](int) { side.drag(); });
     if (what == QLatin1String("add and delete"))
         return measure(runs, nullptr, [&](int) { side.addAndDelete(); });
-    return measureSharedOperation(side, what, dataSet, runs, editorOperations(QStringLiteral("soldering-")))
-        .value_or(Stats());
+    return std::nullopt;
 }
 
-Stats measureDprsOperation(DprsBenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs)
+std::optional<Stats> measureDprsOperation(BenchSide& benchSide, const QString& what, const Runs& runs)
 {
-    if (!side.isOpen())
-        side.open(dataSet);
+    auto& side = static_cast<DprsBenchSide&>(benchSide);
     if (what == QLatin1String("tab switch"))
         return measure(runs, nullptr, [&](int) { side.switchTab(); });
     if (what == QLatin1String("edited tab switch"))
         return measure(runs, [&](int) { side.editOne(); }, [&](int) { side.switchTab(); });
     if (what == QLatin1String("test"))
         return measure(runs, nullptr, [&](int) { side.test(); });
-    return measureSharedOperation(side, what, dataSet, runs, editorOperations(QStringLiteral("dprs-")))
-        .value_or(Stats());
+    return std::nullopt;
+}
+
+// The classification editor, then the soldering editor (on a supplier of N soldering rows), then the DPRS
+// editor (N rows in each of its seven tables; "dprs test" is timed on our side only).
+const QVector<EditorBench>& editors()
+{
+    static const QVector<EditorBench> all{
+        {QString(), QString(),
+         {"open", "load", "rows", "sort Package Type", "sort Length", "filter", "edit", "save", "memory"},
+         {"Package Type", "Length"}, "JEDEC", "so", makeOurSide,
+         [] { return std::unique_ptr<BenchSide>(new BaselineSide); }, generateDataSet, "rows", 1, true,
+         [](const DataSet& d) { return d.classificationFile(); }, nullptr},
+        {"soldering-", "soldering ",
+         {"soldering open", "soldering level switch", "soldering rows", "soldering sort Toe",
+          "soldering sort LeadType", "soldering filter LeadType", "soldering edit", "soldering drag",
+          "soldering add and delete", "soldering save", "soldering memory"},
+         {"Toe", "LeadType"}, "LeadType", "G", [] { return std::unique_ptr<BenchSide>(makeOurSolderingSide()); },
+         [] { return std::unique_ptr<BenchSide>(makeBaselineSolderingSide()); }, generateSolderingDataSet,
+         "soldering", 1, false, [](const DataSet& d) { return d.solderingFile(); }, measureSolderingOperation},
+        {"dprs-", "dprs ",
+         {"dprs open", "dprs load", "dprs tab switch", "dprs edited tab switch", "dprs sort Package Type",
+          "dprs sort Height", "dprs filter MountType", "dprs edit", "dprs save", "dprs test", "dprs memory"},
+         {"Package Type", "Height"}, "MountType", "SMD", [] { return std::unique_ptr<BenchSide>(makeOurDprsSide()); },
+         [] { return std::unique_ptr<BenchSide>(makeBaselineDprsSide()); }, generateDprsDataSet, "dprs", 7, true,
+         [](const DataSet& d) { return d.dprsFile(QStringLiteral("Component")); }, measureDprsOperation},
+    };
+    return all;
+}
+
+// The editor of a side by the side's name.
+const EditorBench& editorOf(const QString& sideName)
+{
+    const QVector<EditorBench>& all = editors();
+    for (const EditorBench& editor : all) {
+        if (!editor.sidePrefix.isEmpty() && sideName.startsWith(editor.sidePrefix))
+            return editor;
+    }
+    return all.first();
+}
+
+std::unique_ptr<BenchSide> makeSide(const QString& name)
+{
+    for (const EditorBench& editor : editors()) {
+        if (name == editor.sidePrefix + QLatin1String("ours"))
+            return editor.makeOurs();
+        if (name == editor.sidePrefix + QLatin1String("baseline"))
+            return editor.makeBaseline();
+    }
+    return nullptr;
+}
+
+// An operation of the editor by its name without the editor's prefix: its own, else a shared one.
+Stats measureOperation(const EditorBench& editor, BenchSide& side, const QString& what, const DataSet& dataSet,
+                       const Runs& runs)
+{
+    if (!side.isOpen())
+        side.open(dataSet);
+    if (editor.measureOwn) {
+        if (const std::optional<Stats> own = editor.measureOwn(side, what, runs))
+            return *own;
+    }
+    return measureSharedOperation(side, what, dataSet, runs, editor).value_or(Stats());
 }
 
 // In a child process running one side only: the resident memory that opening the supplier and showing every
@@ -226,7 +247,7 @@ int memoryProbe(const QString& sideName, const QString& root, const QString& war
     paintNow(nullptr);
     const qint64 after = residentKiB();
     std::printf("memory-kib %lld %d\n", static_cast<long long>(after - before), side->shownRows());
-    const EditorOperations& editor = editorOperations(sideName);
+    const EditorBench& editor = editorOf(sideName);
     side->rows();
     for (const QString& column : editor.sortColumns) {
         side->sort(column, Qt::AscendingOrder);
@@ -303,32 +324,15 @@ void compareTexts(BenchSide& ours, BenchSide& baseline, const DataSet& dataSet)
 }
 
 // One editor's operations at one size: a generated supplier, both sides' texts compared where the editor asks
-// for it, every operation measured warm and cold on both sides, the save floor beside the save, memory in
-// fresh processes.
-struct Suite
+// for it, every operation measured warm and cold on both sides (those not null), the save floor beside the
+// save, memory in fresh processes.
+bool runSuite(const EditorBench& editor, const QStringList& operations, BenchSide* ours, BenchSide* baseline, int rows,
+              int repeat, const QString& scratch, const DataSet& warm, QList<Result>& results)
 {
-    QStringList operations;
-    BenchSide* ours;
-    BenchSide* baseline;
-    std::function<bool(const QString& root, int rows, DataSet& dataSet)> generate;
-    QString folder;
-    EditorOperations editor;
-    // Table rows per supplier row (the DPRS supplier has seven tables).
-    int tables;
-    bool compare;
-    // The file the editor's save writes.
-    std::function<QString(const DataSet&)> savedFile;
-    // An operation by its name without the editor's prefix.
-    std::function<Stats(BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs)> measure;
-};
-
-bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, const DataSet& warm,
-              QList<Result>& results)
-{
-    if (suite.operations.isEmpty())
+    if (operations.isEmpty())
         return true;
     DataSet dataSet;
-    if (!suite.generate(scratch + QStringLiteral("/%1%2").arg(suite.folder).arg(rows), rows, dataSet))
+    if (!editor.generate(scratch + QStringLiteral("/%1%2").arg(editor.folder).arg(rows), rows, dataSet))
         return false;
     const int coldRuns = qMin(repeat, 3);
     const Runs warmRuns{repeat, false};
@@ -343,10 +347,10 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
         side->open(dataSet);
         return statsOf({clock.elapsedMs()});
     };
-    const Stats oursFirstOpen = firstOpen(suite.ours);
-    const Stats baselineFirstOpen = firstOpen(suite.baseline);
-    if (suite.compare && suite.ours && suite.baseline)
-        compareTexts(*suite.ours, *suite.baseline, dataSet);
+    const Stats oursFirstOpen = firstOpen(ours);
+    const Stats baselineFirstOpen = firstOpen(baseline);
+    if (editor.compare && ours && baseline)
+        compareTexts(*ours, *baseline, dataSet);
 
     auto cold = [&](BenchSide* side, const QString& what) {
         if (!side)
@@ -355,36 +359,36 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
         for (int i = 0; i < coldRuns; ++i) {
             side->close();
             side->open(dataSet);
-            const Stats once = suite.measure(*side, what, dataSet, Runs{1, true});
+            const Stats once = measureOperation(editor, *side, what, dataSet, Runs{1, true});
             if (once.valid)
                 times << once.median;
         }
         return statsOf(times);
     };
 
-    for (const QString& op : suite.operations) {
-        const QString what = op.mid(suite.editor.opPrefix.size());
+    for (const QString& op : operations) {
+        const QString what = op.mid(editor.opPrefix.size());
         Result result;
         result.op = op;
         result.rows = rows;
         if (what == QLatin1String("memory")) {
             // Both sides let go first, so that the probes run beside as little as possible.
-            for (BenchSide* side : {suite.ours, suite.baseline}) {
+            for (BenchSide* side : {ours, baseline}) {
                 if (side)
                     side->close();
             }
             const int probes = qMin(repeat, 3);
-            const int perRow = suite.tables * rows;
+            const int perRow = editor.tables * rows;
             Result peak;
-            peak.op = suite.editor.opPrefix + QStringLiteral("peak RSS");
+            peak.op = editor.opPrefix + QStringLiteral("peak RSS");
             peak.rows = rows;
             peak.unit = QStringLiteral("MiB");
-            if (suite.ours)
+            if (ours)
                 std::tie(result.ours, peak.ours) =
-                    measureMemory(suite.editor.sidePrefix + QStringLiteral("ours"), dataSet, warm.root, probes, perRow);
-            if (suite.baseline)
+                    measureMemory(editor.sidePrefix + QStringLiteral("ours"), dataSet, warm.root, probes, perRow);
+            if (baseline)
                 std::tie(result.baseline, peak.baseline) = measureMemory(
-                    suite.editor.sidePrefix + QStringLiteral("baseline"), dataSet, warm.root, probes, perRow);
+                    editor.sidePrefix + QStringLiteral("baseline"), dataSet, warm.root, probes, perRow);
             result.unit = QStringLiteral("KiB/row");
             printResult(result);
             printResult(peak);
@@ -395,10 +399,10 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
             result.oursCold = oursFirstOpen;
             result.baselineCold = baselineFirstOpen;
         } else {
-            result.oursCold = cold(suite.ours, what);
+            result.oursCold = cold(ours, what);
             // The baseline has no Test.
             if (what != QLatin1String("test"))
-                result.baselineCold = cold(suite.baseline, what);
+                result.baselineCold = cold(baseline, what);
         }
         // Warm runs start from a fresh open too, so that what an earlier operation left (rows of their own
         // height, a sort) does not weigh on this one.
@@ -409,11 +413,11 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
                 side->close();
                 side->open(dataSet);
             }
-            return suite.measure(*side, what, dataSet, warmRuns);
+            return measureOperation(editor, *side, what, dataSet, warmRuns);
         };
-        result.ours = warmOf(suite.ours);
+        result.ours = warmOf(ours);
         if (what != QLatin1String("test"))
-            result.baseline = warmOf(suite.baseline);
+            result.baseline = warmOf(baseline);
         printResult(result);
         results << result;
 
@@ -421,25 +425,26 @@ bool runSuite(const Suite& suite, int rows, int repeat, const QString& scratch, 
             // The floor: the file as the editor saved it, written by a streaming writer and synced.
             SaveFloor floor;
             Result floorResult;
-            floorResult.op = suite.editor.opPrefix + QStringLiteral("save floor");
+            floorResult.op = editor.opPrefix + QStringLiteral("save floor");
             floorResult.rows = rows;
             const QString target = dataSet.root + QStringLiteral("/save-floor.json");
-            if (floor.load(suite.savedFile(dataSet)))
+            if (floor.load(editor.savedFile(dataSet)))
                 floorResult.ours = measure(warmRuns, nullptr, [&](int) { floor.write(target); });
             printResult(floorResult);
             results << floorResult;
         }
     }
-    for (BenchSide* side : {suite.ours, suite.baseline}) {
+    for (BenchSide* side : {ours, baseline}) {
         if (side)
             side->close();
     }
     return true;
 }
 
-// In the process of one size: every selected operation of the three editors; the results to `resultsFile`.
-int sizeRun(int rows, int repeat, const QStringList& operations, const QStringList& solderingOperations,
-            const QStringList& dprsOperations, const QString& onlySide, const QString& resultsFile)
+// In the process of one size: the selected operations of the three editors (`operations`, one list an editor,
+// as editors() has them); the results to `resultsFile`.
+int sizeRun(int rows, int repeat, const QVector<QStringList>& operations, const QString& onlySide,
+            const QString& resultsFile)
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kvx4-bench-XXXXXX"));
     if (!scratch.isValid()) {
@@ -451,40 +456,19 @@ int sizeRun(int rows, int repeat, const QStringList& operations, const QStringLi
         return 2;
     const bool withOurs = onlySide != QLatin1String("baseline");
     const bool withBaseline = onlySide != QLatin1String("ours");
-    auto sideOrNull = [](bool wanted, const QStringList& ops, auto make) {
-        return wanted && !ops.isEmpty() ? make() : nullptr;
-    };
-    std::unique_ptr<BenchSide> ours = sideOrNull(withOurs, operations, makeOurSide);
-    std::unique_ptr<BenchSide> baseline =
-        sideOrNull(withBaseline, operations, [] { return std::unique_ptr<BenchSide>(new BaselineSide); });
-    std::unique_ptr<SolderingBenchSide> ourSoldering = sideOrNull(withOurs, solderingOperations, makeOurSolderingSide);
-    std::unique_ptr<SolderingBenchSide> baselineSoldering =
-        sideOrNull(withBaseline, solderingOperations, makeBaselineSolderingSide);
-    std::unique_ptr<DprsBenchSide> ourDprs = sideOrNull(withOurs, dprsOperations, makeOurDprsSide);
-    std::unique_ptr<DprsBenchSide> baselineDprs = sideOrNull(withBaseline, dprsOperations, makeBaselineDprsSide);
-
-    const QList<Suite> suites{
-        {operations, ours.get(), baseline.get(), generateDataSet, QStringLiteral("rows"),
-         editorOperations(QString()), 1, true, [](const DataSet& d) { return d.classificationFile(); },
-         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
-             return measureSharedOperation(side, what, dataSet, runs, editorOperations(QString())).value_or(Stats());
-         }},
-        {solderingOperations, ourSoldering.get(), baselineSoldering.get(), generateSolderingDataSet,
-         QStringLiteral("soldering"), editorOperations(QStringLiteral("soldering-")), 1, false,
-         [](const DataSet& d) { return d.solderingFile(); },
-         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
-             return measureSolderingOperation(static_cast<SolderingBenchSide&>(side), what, dataSet, runs);
-         }},
-        {dprsOperations, ourDprs.get(), baselineDprs.get(), generateDprsDataSet, QStringLiteral("dprs"),
-         editorOperations(QStringLiteral("dprs-")), 7, true,
-         [](const DataSet& d) { return d.dprsFile(QStringLiteral("Component")); },
-         [](BenchSide& side, const QString& what, const DataSet& dataSet, const Runs& runs) {
-             return measureDprsOperation(static_cast<DprsBenchSide&>(side), what, dataSet, runs);
-         }},
-    };
+    const QVector<EditorBench>& all = editors();
+    // Every side is made before the first runs.
+    std::vector<std::pair<std::unique_ptr<BenchSide>, std::unique_ptr<BenchSide>>> sides;
+    for (int i = 0; i < all.size(); ++i) {
+        const bool wanted = !operations.at(i).isEmpty();
+        std::unique_ptr<BenchSide> ours = withOurs && wanted ? all.at(i).makeOurs() : nullptr;
+        std::unique_ptr<BenchSide> baseline = withBaseline && wanted ? all.at(i).makeBaseline() : nullptr;
+        sides.emplace_back(std::move(ours), std::move(baseline));
+    }
     QList<Result> results;
-    for (const Suite& suite : suites) {
-        if (!runSuite(suite, rows, repeat, scratch.path(), warm, results))
+    for (int i = 0; i < all.size(); ++i) {
+        if (!runSuite(all.at(i), operations.at(i), sides.at(i).first.get(), sides.at(i).second.get(), rows, repeat,
+                      scratch.path(), warm, results))
             return 2;
     }
     QFile file(resultsFile);
@@ -627,10 +611,13 @@ int main(int argc, char* argv[])
         }
     }
     const QStringList wanted = parser.value("ops").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QStringList operations = selected(kOperations, wanted);
-    const QStringList solderingOperations = selected(kSolderingOperations, wanted);
-    const QStringList dprsOperations = selected(kDprsOperations, wanted);
-    if (operations.isEmpty() && solderingOperations.isEmpty() && dprsOperations.isEmpty()) {
+    QVector<QStringList> operations;
+    bool any = false;
+    for (const EditorBench& editor : editors()) {
+        operations << selected(editor.operations, wanted);
+        any = any || !operations.last().isEmpty();
+    }
+    if (!any) {
         std::fprintf(stderr, "kvx4-bench: --ops names none of the operations (see --help)\n");
         return 64;
     }
@@ -641,8 +628,7 @@ int main(int argc, char* argv[])
     }
 
     if (parser.isSet(sizeRunOption))
-        return sizeRun(sizes.first(), repeat, operations, solderingOperations, dprsOperations, onlySide,
-                       parser.value(resultsOption));
+        return sizeRun(sizes.first(), repeat, operations, onlySide, parser.value(resultsOption));
 
     QStringList passOn{QStringLiteral("--repeat"), QString::number(repeat)};
     for (const char* name : {"ops", "side"}) {

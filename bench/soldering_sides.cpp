@@ -1,31 +1,22 @@
 #include "soldering_sides.h"
+#include "baseline_support.h"
 #include "our_editor.h"
 
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
-#include <ruletablemanager.h>
-#include <ruletablemodel.h>
-#include <ruletablesortfilterproxymodel.h>
-#include <ruletableview.h>
 #include <solderingeditor.h>
 #include <solderingmanager.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,44 +63,20 @@ private:
 
 // ---- ours
 
-class OurSolderingSide : public SolderingBenchSide
+class OurSolderingSide : public OurSideBase<SolderingEditor, SolderingBenchSide>
 {
 public:
-
-    QString name() const override { return QStringLiteral("ours"); }
-
-    void open(const DataSet& dataSet) override
-    {
-        mHost.open(dataSet);
-        paintNow(view()->viewport());
-    }
-
-    void close() override
-    {
-        mHost.close();
-    }
-
-    bool isOpen() const override { return mHost.editor() != nullptr; }
+    OurSolderingSide() : OurSideBase(KVX4DataDef::SaveSoldering, KVX4DataDef::SolderingRules) {}
 
     void load() override
     {
         mHost.editor()->tabWidget()->setCurrentIndex(LevelC);
-        paintNow(view()->viewport());
+        paint();
         mHost.editor()->tabWidget()->setCurrentIndex(LevelA);
-        paintNow(view()->viewport());
+        paint();
     }
 
-    void rows() override
-    {
-        view()->forceResizeRowsToContents();
-        paintNow(view()->viewport());
-    }
-
-    void sort(const QString& column, int order) override
-    {
-        mHost.editor()->sort(solderingColumns().indexOf(column), order < 0 ? 2 : order);
-        paintNow(view()->viewport());
-    }
+    void sort(const QString& column, int order) override { sortColumn(solderingColumns().indexOf(column), order); }
 
     void filter(const QString&, const QString& text) override
     {
@@ -121,7 +88,7 @@ public:
             }
         }
         mFiltered = text;
-        paintNow(view()->viewport());
+        paint();
     }
 
     void edit() override
@@ -137,7 +104,7 @@ public:
         const QModelIndex leadType = proxy->mapToSource(proxy->index(row, SolderingManager::LeadTypeColumn));
         model->resetDependentCells(leadType);
         model->setStringData(leadType, odd ? "J" : "G", Qt::EditRole);
-        paintNow(view()->viewport());
+        paint();
     }
 
     void drag() override
@@ -146,7 +113,7 @@ public:
         const int middle = levelA->model()->rowCount() / 2;
         const bool back = (mDrags++) % 2;
         levelA->verticalHeader()->moveSection(back ? 0 : middle, back ? middle : 0);
-        paintNow(view()->viewport());
+        paint();
     }
 
     void addAndDelete() override
@@ -160,51 +127,18 @@ public:
             const DeleteAnswerer answerer;
             shown->deleteAppletClickedSlot();
         }
-        paintNow(view()->viewport());
-    }
-
-    void save() override
-    {
-        mHost.applyAndSave(KVX4DataDef::SaveSoldering);
-        paintNow(view()->viewport());
-    }
-
-    int shownRows() const override
-    {
-        RuleTableSortFilterProxyModel* proxy = mHost.editor() ? mHost.editor()->getProxyTableModel(mHost.dataSet().supplier) : nullptr;
-        return proxy ? proxy->rowCount() : 0;
-    }
-
-    QString cellText(int row, int column) const override
-    {
-        RuleTableModel* model = mHost.editor() ? mHost.editor()->getTableModel(mHost.dataSet().supplier, KVX4DataDef::SolderingRules)
-                                        : nullptr;
-        return model ? model->data(model->index(row, column), Qt::DisplayRole).toString() : QString();
+        paint();
     }
 
 private:
-    RuleTableView* view() const { return mHost.editor()->getCurrentView(); }
-
-    OurEditor<SolderingEditor> mHost;
     QString mFiltered;
-    int mEdits = 0;
     int mDrags = 0;
 };
 
 // ---- baseline
 
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kvx4-bench: cannot read %s\n", qPrintable(path));
-        return QJsonObject();
-    }
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 // Lengths in mil with one decimal, percentages as stored.
-QString valueText(int type, const QString& value)
+QString plainValueText(int type, const QString& value)
 {
     if (type != 2 && type != 3)
         return value;
@@ -226,7 +160,7 @@ public:
     {
         close();
         mDataSet = dataSet;
-        const QJsonObject document = readJson(dataSet.solderingFile());
+        const QJsonObject document = readJsonFile(dataSet.solderingFile());
         mTerms = document.value(QLatin1String("terms")).toObject();
         mRuleTerms = document.value(QLatin1String("ruleTerms")).toObject();
         const QJsonArray conditions = document.value(QLatin1String("conditions")).toArray();
@@ -243,7 +177,7 @@ public:
                 const QJsonObject rule = value.toObject();
                 rules[rule.value(QLatin1String("condition")).toString()].insert(
                     rule.value(QLatin1String("name")).toString(),
-                    valueText(rule.value(QLatin1String("type")).toInt(), rule.value(QLatin1String("value")).toString()));
+                    plainValueText(rule.value(QLatin1String("type")).toInt(), rule.value(QLatin1String("value")).toString()));
             }
             auto* model = new QStandardItemModel(conditions.size(), columns.size(), mWindow);
             model->setHorizontalHeaderLabels(columns);
@@ -260,7 +194,7 @@ public:
                     const QJsonObject term = termValue.toObject();
                     const int column = columns.indexOf(term.value(QLatin1String("name")).toString());
                     if (column > 6)
-                        termTexts.insert(column, valueText(term.value(QLatin1String("type")).toInt(),
+                        termTexts.insert(column, plainValueText(term.value(QLatin1String("type")).toInt(),
                                                            term.value(QLatin1String("value")).toString()));
                 }
                 // Every cell has an item, so that edits and moves find one.
@@ -272,12 +206,7 @@ public:
             proxy->setSourceModel(model);
             proxy->setDynamicSortFilter(true);
             auto* view = new QTableView;
-            view->setWordWrap(true);
-            view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                                  | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-            view->setSelectionMode(QAbstractItemView::SingleSelection);
-            view->setSelectionBehavior(QAbstractItemView::SelectRows);
-            view->verticalHeader()->setSectionsMovable(true);
+            setUpBaselineView(view);
             view->setModel(proxy);
             mTabs->addTab(view, QStringLiteral("Level %1").arg(QChar('A' + level)));
             mModels[level] = model;
@@ -316,21 +245,13 @@ public:
 
     void sort(const QString& column, int order) override
     {
-        QSortFilterProxyModel* proxy = mProxies[mTabs->currentIndex()];
-        if (order < 0)
-            proxy->sort(-1);
-        else
-            proxy->sort(solderingColumns().indexOf(column), static_cast<Qt::SortOrder>(order));
+        sortBaseline(mProxies[mTabs->currentIndex()], solderingColumns().indexOf(column), order);
         paintNow(current()->viewport());
     }
 
     void filter(const QString& column, const QString& text) override
     {
-        QSortFilterProxyModel* proxy = mProxies[mTabs->currentIndex()];
-        proxy->setFilterKeyColumn(solderingColumns().indexOf(column));
-        proxy->setFilterRegularExpression(text.isEmpty()
-                                              ? QRegularExpression()
-                                              : QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(text))));
+        filterBaseline(mProxies[mTabs->currentIndex()], solderingColumns().indexOf(column), text);
         paintNow(current()->viewport());
     }
 
@@ -407,11 +328,7 @@ public:
         }
         const QJsonObject document{{"format", "kvx4-ruleset"}, {"version", 1}, {"terms", mTerms},
                                    {"ruleTerms", mRuleTerms}, {"conditions", conditions}, {"tables", tables}};
-        QSaveFile file(mDataSet.root + QStringLiteral("/baseline-soldering.json"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
-            file.commit();
-        }
+        writeJsonFile(mDataSet.root + QStringLiteral("/baseline-soldering.json"), document);
         paintNow(current()->viewport());
     }
 

@@ -12,17 +12,7 @@
 
 namespace ClassificationFixture {
 
-using TestSupport::restoreRoot;
 using TestSupport::writeFile;
-
-namespace {
-
-KVX4DataDef::SingleToneManager* service()
-{
-    return KVX4DataDef::SingleToneManager::GetInstance();
-}
-
-} // namespace
 
 QByteArray alphaJson()
 {
@@ -75,42 +65,31 @@ QByteArray alphaJson()
     { "name": "SYMMETRICAL", "condition": "bga0", "type": 1, "value": "Yes" } ] } })");
 }
 
-FixtureRoot::FixtureRoot() : mPrevious(service()->getDataRoot())
+namespace {
+
+bool writeFixture(const QString& root)
 {
-    const QString root = mDir.path();
-    bool ok = mDir.isValid();
-    ok = ok && writeFile(root + QStringLiteral("/suppliers/Alpha/classification.json"), alphaJson());
-    ok = ok && QDir().mkpath(root + QStringLiteral("/suppliers/NoRules"));
-    ok = ok
+    return writeFile(root + QStringLiteral("/suppliers/Alpha/classification.json"), alphaJson())
+        && QDir().mkpath(root + QStringLiteral("/suppliers/NoRules"))
         && writeFile(root + QStringLiteral("/package_types.json"),
                      R"({ "format": "kvx4-package-types", "version": 1,
   "descriptions": { "so0": "Small outline, 8 leads", "so1": "so1" } })");
-    mValid = ok && service()->setDataRoot(root) == 0;
 }
 
-FixtureRoot::~FixtureRoot()
+} // namespace
+
+FixtureRoot::FixtureRoot() : DataRoot(writeFixture)
 {
-    restoreRoot(mPrevious);
 }
 
 // ---- editor
 
 ClassTestEditor::ClassTestEditor(QWidget* parent)
-    : HarnessEditor(CmpClassManager::tableName(),
-                    [](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
-                        auto model = std::make_unique<CmpClassTableModel>(editor);
-                        if (!model->createManager(supplier))
-                            return nullptr;
-                        model->setUnitsProvider(editor);
-                        model->getRuleTableManager()->setUnitsProvider(editor);
-                        return model;
-                    },
-                    defaultConstants(), parent)
+    : HarnessEditor(CmpClassManager::tableName(), TestSupport::modelFactory<CmpClassTableModel>(), defaultConstants(),
+                    parent)
 {
     mDelegate = new CmpClassItemDelegate(this, view());
-    view()->setItemDelegate(mDelegate);
-    mDelegate->setEditor(this);
-    connect(mDelegate, SIGNAL(infoTextUpdate(QString)), infoLabel(), SLOT(setText(QString)));
+    TestSupport::installDelegate(*this, mDelegate);
 }
 
 ClassTestEditor::~ClassTestEditor() = default;

@@ -17,7 +17,6 @@
 
 #include <QLabel>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -45,18 +44,10 @@ QByteArray alphaJson();
 
 // The fixture root (suppliers Alpha and NoRules) in a temporary folder, made the service's data root
 // while alive; the root open before comes back afterwards.
-class FixtureRoot
+class FixtureRoot : public TestSupport::DataRoot
 {
 public:
     FixtureRoot();
-    ~FixtureRoot();
-    bool isValid() const { return mValid; }
-    QString path() const { return mDir.path(); }
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
 };
 
 using TestSupport::BundledRoot;

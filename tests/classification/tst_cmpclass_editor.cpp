@@ -44,8 +44,7 @@ KVX4DataDef::SingleToneManager* service()
 
 QByteArray storedFile(const QString& supplier)
 {
-    QFile file(service()->getSupplierFilePath(supplier, KVX4DataDef::ClassificationRules));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return TestSupport::storedFile(supplier, KVX4DataDef::ClassificationRules);
 }
 
 // The supplier's classification set the service holds (applied, saved or not), as it would be written.

@@ -19,24 +19,9 @@ class TstCmpClassManager : public QObject
 
 private:
     // A model over Alpha's classification table (no editor) and its manager.
-    struct Table
+    struct Table : TestSupport::ManagerTable<CmpClassTableModel>
     {
-        Table()
-        {
-            ok = model.createManager(QString::fromLatin1(kAlpha));
-            if (!ok)
-                return;
-            model.setSupplier(QString::fromLatin1(kAlpha), CmpClassManager::tableName(), false, false);
-            manager = model.getRuleTableManager();
-            manager->setUnitsProvider(&units);
-        }
-        QModelIndex index(int row, int column) const { return model.index(row, column); }
-        QString text(int row, int column) const { return model.data(index(row, column)).toString(); }
-
-        UnitsProvider units{0};
-        CmpClassTableModel model{nullptr};
-        std::shared_ptr<RuleTableManager> manager;
-        bool ok = false;
+        Table() : ManagerTable(QString::fromLatin1(kAlpha), CmpClassManager::tableName()) {}
     };
 
 private slots:
@@ -66,25 +51,11 @@ private slots:
 
 void TstCmpClassManager::columns_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("termType");
-    QTest::addColumn<int>("kind");
-    const struct
-    {
-        const char* name;
-        int type;
-        int kind;
-    } expected[] = {{"Package Type", 5, 0}, {"Title", 5, 0},        {"SYMMETRICAL", 1, 0}, {"JEDEC", 1, 1},
-                    {"Length", 3, 1},       {"Width", 3, 1},        {"Thickness", 3, 1},   {"LeadForm", 1, 1},
-                    {"LeadPosition", 1, 1}, {"Pitch", 3, 1},        {"#Leads", 2, 1},      {"Leaded Sides", 2, 1},
-                    {"EDA Name", 5, 1},     {"ZVQ Name", 5, 1},     {"SubType", 1, 1},     {"Mount Type", 1, 1},
-                    {"Polarity", 1, 1}};
-    int column = 0;
-    for (const auto& e : expected) {
-        QTest::newRow(e.name) << column << QString::fromLatin1(e.name) << e.type << e.kind;
-        ++column;
-    }
+    TestSupport::addColumnRows({{"Package Type", 5, 0}, {"Title", 5, 0}, {"SYMMETRICAL", 1, 0}, {"JEDEC", 1, 1},
+                                {"Length", 3, 1}, {"Width", 3, 1}, {"Thickness", 3, 1}, {"LeadForm", 1, 1},
+                                {"LeadPosition", 1, 1}, {"Pitch", 3, 1}, {"#Leads", 2, 1}, {"Leaded Sides", 2, 1},
+                                {"EDA Name", 5, 1}, {"ZVQ Name", 5, 1}, {"SubType", 1, 1}, {"Mount Type", 1, 1},
+                                {"Polarity", 1, 1}});
 }
 
 void TstCmpClassManager::columns()

@@ -12,15 +12,9 @@
 
 namespace DprsFixture {
 
-using TestSupport::restoreRoot;
 using TestSupport::writeFile;
 
 namespace {
-
-KVX4DataDef::SingleToneManager* service()
-{
-    return KVX4DataDef::SingleToneManager::GetInstance();
-}
 
 constexpr int R = 0;
 constexpr int T = 1;
@@ -211,45 +205,50 @@ QString expectedText(int row, const Column& column, int units)
 
 // ---- roots
 
-FixtureRoot::FixtureRoot() : mPrevious(service()->getDataRoot())
+namespace {
+
+QString fixtureFilePath(const QString& root, const QString& supplier, RuleType type)
 {
-    bool ok = mDir.isValid();
+    return QStringLiteral("%1/suppliers/%2/dprs/%3.json").arg(root, supplier, typeName(type));
+}
+
+bool writeFixture(const QString& root)
+{
+    bool ok = true;
     for (RuleType type : dprsTypes())
-        ok = ok && writeFile(filePath(kAlpha, type), alphaJson(type));
-    ok = ok && QDir().mkpath(mDir.path() + QStringLiteral("/suppliers/") + kNoRules);
-    ok = ok && writeFile(filePath(kSparse, KVX4DataDef::LabelRules), document(QJsonObject{{"conditions", QJsonArray()}}));
+        ok = ok && writeFile(fixtureFilePath(root, kAlpha, type), alphaJson(type));
+    ok = ok && QDir().mkpath(root + QStringLiteral("/suppliers/") + kNoRules);
+    ok = ok
+        && writeFile(fixtureFilePath(root, kSparse, KVX4DataDef::LabelRules),
+                     document(QJsonObject{{"conditions", QJsonArray()}}));
     const QJsonArray lone{QJsonObject{{"name", "Lone"},
                                       {"priority", 1},
                                       {"editable", true},
                                       {"terms", QJsonArray{term(Column{"Refdes", 5, T})}}}};
-    ok = ok && writeFile(filePath(kSparse, KVX4DataDef::FiducialRules), document(QJsonObject{{"conditions", lone}}));
-    mValid = ok && service()->setDataRoot(mDir.path()) == 0;
+    return ok
+        && writeFile(fixtureFilePath(root, kSparse, KVX4DataDef::FiducialRules),
+                     document(QJsonObject{{"conditions", lone}}));
 }
 
-FixtureRoot::~FixtureRoot()
+} // namespace
+
+FixtureRoot::FixtureRoot() : DataRoot(writeFixture)
 {
-    restoreRoot(mPrevious);
 }
 
 QString FixtureRoot::filePath(const QString& supplier, RuleType type) const
 {
-    return QStringLiteral("%1/suppliers/%2/dprs/%3.json").arg(mDir.path(), supplier, typeName(type));
+    return fixtureFilePath(path(), supplier, type);
 }
 
 // ---- editor
 
 DprsTestEditor::DprsTestEditor(RuleType type, QWidget* parent)
-    : HarnessEditor(
-        DprsTableManager::tableName(),
-        [type](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
-            std::unique_ptr<DprsTableModel> model(DprsTableModel::create(type, editor));
-            if (!model || !model->createManager(supplier))
-                return nullptr;
-            model->setUnitsProvider(editor);
-            model->getRuleTableManager()->setUnitsProvider(editor);
-            return model;
-        },
-        defaultConstants(), parent)
+    : HarnessEditor(DprsTableManager::tableName(),
+                    TestSupport::modelFactory([type](HarnessEditor* editor) {
+                        return std::unique_ptr<RuleTableModel>(DprsTableModel::create(type, editor));
+                    }),
+                    defaultConstants(), parent)
     , mType(type)
 {
 }

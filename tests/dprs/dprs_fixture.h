@@ -12,7 +12,6 @@
 #include <ruletableview.h>
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -65,19 +64,11 @@ QString expectedText(int row, const Column& column, int units);
 bool parts0HasRule(RuleType type, const Column& column);
 
 // The fixture root in a temporary folder, made the service's data root while alive.
-class FixtureRoot
+class FixtureRoot : public TestSupport::DataRoot
 {
 public:
     FixtureRoot();
-    ~FixtureRoot();
-    bool isValid() const { return mValid; }
-    QString path() const { return mDir.path(); }
     QString filePath(const QString& supplier, RuleType type) const;
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
 };
 
 // The harness editor showing one supplier's proxy over the DPRS model of the editor's rule type, with

@@ -32,6 +32,7 @@
 using namespace DprsFixture;
 using TestSupport::BoxAnswerer;
 using TestSupport::Host;
+using TestSupport::storedFile;
 
 namespace {
 
@@ -43,18 +44,12 @@ KVX4DataDef::SingleToneManager* service()
 const QString kAlphaName = QString::fromLatin1(kAlpha);
 const QString kSparseName = QString::fromLatin1(kSparse);
 
-QByteArray fileBytes(const QString& supplier, RuleType type)
-{
-    QFile file(service()->getSupplierFilePath(supplier, type));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // The bytes of every DPRS file of a supplier, by type.
 QList<QByteArray> allBytes(const QString& supplier)
 {
     QList<QByteArray> bytes;
     for (RuleType type : dprsTypes())
-        bytes << fileBytes(supplier, type);
+        bytes << storedFile(supplier, type);
     return bytes;
 }
 
@@ -361,7 +356,7 @@ void TstDprsEditor::saveRequestLeavesNoMarks()
     Capture capture;
     emit mHost->saveSupplierRequest(kAlphaName);
     QVERIFY(capture.boxes().isEmpty());
-    QVERIFY(fileBytes(kAlphaName, KVX4DataDef::ComponentRules).contains("SAVED*"));
+    QVERIFY(storedFile(kAlphaName, KVX4DataDef::ComponentRules).contains("SAVED*"));
     QVERIFY(!mEditor->dataHasChanged(kAlphaName));
     QVERIFY(!mEditor->editorDataChanged());
     const auto manager = mEditor->getTableManager(kAlphaName, KVX4DataDef::ComponentRules);
@@ -427,7 +422,7 @@ void TstDprsEditor::testAndHighlight()
 {
     makeFixture();
     showTab(KVX4DataDef::FiducialRules);
-    const QByteArray before = fileBytes(kAlphaName, KVX4DataDef::FiducialRules);
+    const QByteArray before = storedFile(kAlphaName, KVX4DataDef::FiducialRules);
     QTest::mouseClick(mEditor->findChild<QPushButton*>("testButton"), Qt::LeftButton);
     QCOMPARE(service()->lastTestKind(), KVX4DataDef::FiducialRules);
     QCOMPARE(lastMatches(), (QMap<QString, QString>{{"F1", "Parts"}, {"F2", "Parts0"}, {"F3", "Bare"}}));
@@ -445,7 +440,7 @@ void TstDprsEditor::testAndHighlight()
     QTest::mouseClick(mEditor->findChild<QPushButton*>("highLightButton"), Qt::LeftButton);
     QCOMPARE(lastMatches(), (QMap<QString, QString>{{"F1", "Parts0"}, {"F2", "Parts0"}}));
     // Nothing was modified: nothing stored.
-    QCOMPARE(fileBytes(kAlphaName, KVX4DataDef::FiducialRules), before);
+    QCOMPARE(storedFile(kAlphaName, KVX4DataDef::FiducialRules), before);
 }
 
 void TstDprsEditor::highlightWithoutSelection()
@@ -620,7 +615,7 @@ void TstDprsEditor::modelsMadeQuietly()
             QCOMPARE(answerer.texts().size(), 1);
             QVERIFY(!mEditor->dataHasChanged(kSparseName));
         }
-        QVERIFY(!fileBytes(kSparseName, KVX4DataDef::FiducialRules).contains("D*"));
+        QVERIFY(!storedFile(kSparseName, KVX4DataDef::FiducialRules).contains("D*"));
     }
     QVERIFY(capture.boxes().isEmpty());
     QCOMPARE(mEditor->getCurrentSupplier(), kAlphaName);

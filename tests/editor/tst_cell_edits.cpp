@@ -5,7 +5,6 @@
 #include <capture.h>
 #include <cellsfixture.h>
 #include <testeditors.h>
-#include <testfiles.h>
 #include <testmanagers.h>
 
 #include <celleditortable.h>
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace KVX4RuleTable;
@@ -34,11 +32,6 @@ using TestSupport::HarnessEditor;
 namespace {
 
 using namespace TestSupport::Cells;
-
-KVX4DataDef::SingleToneManager* service()
-{
-    return KVX4DataDef::SingleToneManager::GetInstance();
-}
 
 } // namespace
 
@@ -70,7 +63,7 @@ private:
     bool anyRowMarked() const;
     void setUnits(int units);
 
-    QTemporaryDir mDir;
+    std::unique_ptr<Root> mRoot;
     std::unique_ptr<HarnessEditor> mEditor;
     RuleTableItemDelegate* mDelegate = nullptr;
 };
@@ -78,13 +71,12 @@ private:
 void TstCellEdits::initTestCase()
 {
     gui__x_windows_set_off(true);
-    QVERIFY(mDir.isValid());
-    QVERIFY(TestSupport::writeFile(mDir.path() + QStringLiteral("/suppliers/Alpha/classification.json"), ruleSetJson()));
 }
 
 void TstCellEdits::init()
 {
-    QCOMPARE(service()->setDataRoot(mDir.path()), 0);
+    mRoot = std::make_unique<Root>();
+    QVERIFY(mRoot->isValid());
     mEditor = TestSupport::Cells::makeEditor(&mDelegate);
     QVERIFY(mEditor);
     mEditor->resize(900, 400);
@@ -100,7 +92,7 @@ void TstCellEdits::cleanup()
         mEditor->close();
     }
     mEditor.reset();
-    service()->setDataRoot(QString());
+    mRoot.reset();
 }
 
 RuleTableModel* TstCellEdits::model() const

@@ -18,11 +18,9 @@
 
 #include <gen_services.h>
 #include <kvx4_datadef.h>
-#include <testfiles.h>
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -39,7 +37,7 @@ const int kLengthColumns[] = {PitchCol, BodyCol, HeightCol};
 
 struct Fixture
 {
-    QTemporaryDir dir;
+    Root root;
     std::unique_ptr<TestSupport::HarnessEditor> editor;
 
     RuleTableSortFilterProxyModel* proxy() const { return editor->getProxyTableModel(QString::fromLatin1(kSupplier)); }
@@ -142,10 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     new QApplication(argc, argv);
     gui__x_windows_set_off(true);
     fixture = new Fixture;
-    if (!fixture->dir.isValid()
-        || !TestSupport::writeFile(fixture->dir.path() + QStringLiteral("/suppliers/Alpha/classification.json"),
-                                   ruleSetJson())
-        || KVX4DataDef::SingleToneManager::GetInstance()->setDataRoot(fixture->dir.path()) != 0)
+    if (!fixture->root.isValid())
         FuzzOracle::fail(kTarget, QStringLiteral("the fixture data root cannot be made"));
     fixture->editor = makeEditor(nullptr);
     if (!fixture->editor)

@@ -4,17 +4,11 @@
 
 #include <kvx4_datadef.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 #include <suppliermodels.h>
 
 namespace SolderingFixture {
 
-using TestSupport::restoreRoot;
 using TestSupport::writeFile;
 
 namespace {
@@ -129,33 +123,19 @@ QByteArray betaJson()
       { "name": "Toe", "condition": "jl0", "type": 3, "value": "0" } ] } })";
 }
 
-FixtureRoot::FixtureRoot() : mPrevious(service()->getDataRoot())
+FixtureRoot::FixtureRoot()
+    : DataRoot([](const QString& root) {
+        return writeFile(root + QStringLiteral("/suppliers/Beta/soldering.json"), betaJson())
+            && writeFile(root + QStringLiteral("/suppliers/OnlyA/soldering.json"), onlyAJson())
+            && QDir().mkpath(root + QStringLiteral("/suppliers/NoRules"));
+    })
 {
-    const QString root = mDir.path();
-    bool ok = mDir.isValid();
-    ok = ok && writeFile(root + QStringLiteral("/suppliers/Beta/soldering.json"), betaJson());
-    ok = ok && writeFile(root + QStringLiteral("/suppliers/OnlyA/soldering.json"), onlyAJson());
-    ok = ok && QDir().mkpath(root + QStringLiteral("/suppliers/NoRules"));
-    mValid = ok && service()->setDataRoot(root) == 0;
-}
-
-FixtureRoot::~FixtureRoot()
-{
-    restoreRoot(mPrevious);
 }
 
 // ---- editor
 
 SolderTestEditor::SolderTestEditor(QWidget* parent)
-    : HarnessEditor(SolderingManager::levelTableNames().first(),
-                    [](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
-                        auto model = std::make_unique<SolderingTableModel>(editor);
-                        if (!model->createManager(supplier))
-                            return nullptr;
-                        model->setUnitsProvider(editor);
-                        model->getRuleTableManager()->setUnitsProvider(editor);
-                        return model;
-                    },
+    : HarnessEditor(SolderingManager::levelTableNames().first(), TestSupport::modelFactory<SolderingTableModel>(),
                     defaultConstants(), parent)
 {
 }
@@ -198,8 +178,6 @@ QModelIndex SolderTestEditor::proxyIndex(int row, int column) const
     RuleTableSortFilterProxyModel* p = proxy();
     return p ? p->mapFromSource(index(row, column)) : QModelIndex();
 }
-
-// ---- box answerer
 
 // ---- helpers
 
@@ -256,8 +234,7 @@ const BrimelGenerics::LeadRulesSet* reread(const QString& supplier)
 
 QByteArray storedFile(const QString& supplier)
 {
-    QFile file(service()->getSupplierFilePath(supplier, KVX4DataDef::SolderingRules));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::storedFile(supplier, KVX4DataDef::SolderingRules);
 }
 
 } // namespace SolderingFixture

@@ -12,7 +12,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 class QMessageBox;
@@ -49,18 +48,10 @@ QByteArray betaJson();
 
 // The fixture root in a temporary folder, made the service's data root while alive; the root open
 // before comes back afterwards.
-class FixtureRoot
+class FixtureRoot : public TestSupport::DataRoot
 {
 public:
     FixtureRoot();
-    ~FixtureRoot();
-    bool isValid() const { return mValid; }
-    QString path() const { return mDir.path(); }
-
-private:
-    QTemporaryDir mDir;
-    QString mPrevious;
-    bool mValid = false;
 };
 
 // The harness editor around the soldering model: SolderingTableModel models made on first request (each
@@ -98,7 +89,7 @@ QStringList levelRules(RuleTableManager& manager, const QString& level, int row)
 QStringList dump(const BrimelGenerics::LeadRulesSet& ruleSet);
 // The supplier's soldering rule set as the service reads it from its file now (null when absent).
 const BrimelGenerics::LeadRulesSet* reread(const QString& supplier);
-// The supplier's stored soldering file.
+// The supplier's stored soldering file ("<unreadable>" when it cannot be read).
 QByteArray storedFile(const QString& supplier);
 
 } // namespace SolderingFixture

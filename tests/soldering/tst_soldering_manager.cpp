@@ -17,29 +17,13 @@ class TstSolderingManager : public QObject
 
 private:
     // A model over a supplier's soldering table at one level (no editor) and its manager.
-    struct Table
+    struct Table : TestSupport::ManagerTable<SolderingTableModel>
     {
         explicit Table(const char* supplier = kBeta, const QString& level = QStringLiteral("LevelA"), int units = 0)
-            : units(units)
+            : ManagerTable(QString::fromLatin1(supplier), level, units)
         {
-            ok = model.createManager(QString::fromLatin1(supplier));
-            if (!ok)
-                return;
-            model.setSupplier(QString::fromLatin1(supplier), level, false, false);
-            manager = model.getRuleTableManager();
-            manager->setUnitsProvider(&this->units);
-            tester = std::make_unique<QAbstractItemModelTester>(&model,
-                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
-        QModelIndex index(int row, int column) const { return model.index(row, column); }
-        QString text(int row, int column) const { return model.data(index(row, column)).toString(); }
         SolderingManager& soldering() const { return *static_cast<SolderingManager*>(manager.get()); }
-
-        TestSupport::UnitsProvider units;
-        SolderingTableModel model{nullptr};
-        std::shared_ptr<RuleTableManager> manager;
-        std::unique_ptr<QAbstractItemModelTester> tester;
-        bool ok = false;
     };
 
     // "Column=value" pairs separated by ";" as the row values the option rules look at.
@@ -80,23 +64,11 @@ private slots:
 
 void TstSolderingManager::columns_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("termType");
-    QTest::addColumn<int>("kind");
-    const struct
-    {
-        const char* name;
-        int type;
-        int kind;
-    } expected[] = {{"Toe", 3, 0},         {"Heel", 3, 0},          {"Side", 3, 0},        {"Periphery", 8, 0},
-                    {"Outer", 8, 0},       {"Inner", 8, 0},         {"Name", 5, 1},        {"LeadType", 1, 1},
-                    {"ExtLeadForm", 1, 1}, {"FlatLug", 1, 1},       {"#Leads", 2, 1},      {"SubType", 1, 1},
-                    {"Length", 3, 1},      {"Width", 3, 1},         {"Height", 3, 1},      {"Pitch", 3, 1},
-                    {"LeadFormation", 1, 1}, {"PackageType", 1, 1}, {"PullBack", 1, 1}};
-    int column = 0;
-    for (const auto& e : expected)
-        QTest::newRow(e.name) << column++ << QString::fromLatin1(e.name) << e.type << e.kind;
+    TestSupport::addColumnRows({{"Toe", 3, 0}, {"Heel", 3, 0}, {"Side", 3, 0}, {"Periphery", 8, 0},
+                                {"Outer", 8, 0}, {"Inner", 8, 0}, {"Name", 5, 1}, {"LeadType", 1, 1},
+                                {"ExtLeadForm", 1, 1}, {"FlatLug", 1, 1}, {"#Leads", 2, 1}, {"SubType", 1, 1},
+                                {"Length", 3, 1}, {"Width", 3, 1}, {"Height", 3, 1}, {"Pitch", 3, 1},
+                                {"LeadFormation", 1, 1}, {"PackageType", 1, 1}, {"PullBack", 1, 1}});
 }
 
 void TstSolderingManager::columns()

@@ -1,11 +1,11 @@
 #include "cellsfixture.h"
 
+#include "testfiles.h"
 #include "testmanagers.h"
 
 #include <ruletableitemdelegate.h>
 #include <ruletableview.h>
 
-#include <QLabel>
 
 namespace TestSupport {
 namespace Cells {
@@ -76,21 +76,19 @@ QByteArray ruleSetJson()
                             { "name": "Alias", "condition": "c3", "type": 5, "value": "A3" } ] } })";
 }
 
+Root::Root()
+    : DataRoot([](const QString& root) {
+        return writeFile(root + QStringLiteral("/suppliers/") + kSupplier + QStringLiteral("/classification.json"),
+                         ruleSetJson());
+    })
+{
+}
+
 std::unique_ptr<HarnessEditor> makeEditor(RuleTableItemDelegate** delegate)
 {
-    auto editor = std::make_unique<HarnessEditor>(
-        QString::fromLatin1(kTable), [](HarnessEditor* host, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
-            auto model = std::make_unique<CellsModel>(host);
-            if (!model->createManager(supplier))
-                return nullptr;
-            model->setUnitsProvider(host);
-            model->getRuleTableManager()->setUnitsProvider(host);
-            return model;
-        });
+    auto editor = std::make_unique<HarnessEditor>(QString::fromLatin1(kTable), modelFactory<CellsModel>());
     auto* cellDelegate = new RuleTableItemDelegate(editor.get(), editor->view());
-    editor->view()->setItemDelegate(cellDelegate);
-    cellDelegate->setEditor(editor.get());
-    QObject::connect(cellDelegate, SIGNAL(infoTextUpdate(QString)), editor->infoLabel(), SLOT(setText(QString)));
+    installDelegate(*editor, cellDelegate);
     if (!editor->showSupplier(QString::fromLatin1(kSupplier)))
         return nullptr;
     if (delegate)

@@ -2,6 +2,7 @@
 // The cells fixture: a supplier "Alpha" whose STANDARD table has one rule column and a term column of
 // every value type a cell takes, shown by a harness editor through the real delegate base.
 #include "testeditors.h"
+#include "testhost.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -28,6 +29,13 @@ enum Row { C1, C2, C3 };
 // c1: Pitch 0.022 in (0.559 mm shown), Body [0.19, 0.2] in, Height N/A, Leads >= 8, Ratio 50 %.
 // c2: Shape with an entry that is no option, Pitch a reversed interval, Leads a list, Ratio <= 10 %.
 QByteArray ruleSetJson();
+
+// A data root holding ruleSetJson() as Alpha's classification file, made the service's data root while alive.
+class Root : public DataRoot
+{
+public:
+    Root();
+};
 
 // A harness editor over the service's current data root (which must hold ruleSetJson() as Alpha's
 // classification file) with a RuleTableItemDelegate on its view, its info label showing the delegate's

@@ -5,6 +5,7 @@
 #include <kvx4_datadef.h>
 #include <kvx4_modules.h>
 #include <rulefilter.h>
+#include <ruletableitemdelegate.h>
 #include <ruletablemodel.h>
 #include <ruletablesortfilterproxymodel.h>
 #include <ruletableview.h>
@@ -193,6 +194,25 @@ void HarnessEditor::applySupplier(const QString& supplier, bool reset)
     model->save(getCurrentType(), reset, supplier);
     appliedSuppliers << supplier;
     emit editCompleted(supplier);
+}
+
+HarnessEditor::Factory modelFactory(ModelMaker make)
+{
+    return [make](HarnessEditor* editor, const QString& supplier) -> std::unique_ptr<RuleTableModel> {
+        std::unique_ptr<RuleTableModel> model = make(editor);
+        if (!model || !model->createManager(supplier))
+            return nullptr;
+        model->setUnitsProvider(editor);
+        model->getRuleTableManager()->setUnitsProvider(editor);
+        return model;
+    };
+}
+
+void installDelegate(HarnessEditor& editor, RuleTableItemDelegate* delegate)
+{
+    editor.view()->setItemDelegate(delegate);
+    delegate->setEditor(&editor);
+    QObject::connect(delegate, SIGNAL(infoTextUpdate(QString)), editor.infoLabel(), SLOT(setText(QString)));
 }
 
 } // namespace TestSupport

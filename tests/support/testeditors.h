@@ -13,6 +13,7 @@ class QLabel;
 class RuleTableView;
 
 namespace KVX4RuleTable {
+class RuleTableItemDelegate;
 class SupplierModels;
 }
 
@@ -107,5 +108,22 @@ private:
     QLabel* mCountLabel = nullptr;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> mTesters;
 };
+
+// A HarnessEditor factory: `make` makes the model for the editor (null: none), then the model's manager is made
+// for the supplier and the editor is the units provider of model and manager. Null when either cannot be made.
+using ModelMaker = std::function<std::unique_ptr<KVX4RuleTable::RuleTableModel>(HarnessEditor* editor)>;
+HarnessEditor::Factory modelFactory(ModelMaker make);
+// The same for a model class made with the editor as its only argument.
+template <class Model>
+HarnessEditor::Factory modelFactory()
+{
+    return modelFactory([](HarnessEditor* editor) -> std::unique_ptr<KVX4RuleTable::RuleTableModel> {
+        return std::make_unique<Model>(editor);
+    });
+}
+
+// Puts the delegate on the editor's view with the editor as its editor; its hint updates show in the
+// editor's information label.
+void installDelegate(HarnessEditor& editor, KVX4RuleTable::RuleTableItemDelegate* delegate);
 
 } // namespace TestSupport

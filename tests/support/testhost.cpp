@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <cmpclasseditor.h>
 #include <dprseditor.h>
 #include <ruletableeditor.h>
@@ -68,21 +69,32 @@ bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor)
                             SLOT(parentViewer_unitsChanged(gen_units_enum)));
 }
 
+QByteArray storedFile(const QString& supplier, int kind)
+{
+    QFile file(service()->getSupplierFilePath(supplier, kind));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 void restoreRoot(const QString& previous)
 {
     if (previous.isEmpty() || service()->setDataRoot(previous) != 0)
         service()->setDataRoot(QString());
 }
 
-BundledRoot::BundledRoot()
+DataRoot::DataRoot(const Fill& fill)
     : mPrevious(service()->getDataRoot())
 {
-    mValid = mDir.isValid() && copyDataRoot(bundledDataDir(), mDir.path()) && service()->setDataRoot(mDir.path()) == 0;
+    mValid = mDir.isValid() && fill(mDir.path()) && service()->setDataRoot(mDir.path()) == 0;
 }
 
-BundledRoot::~BundledRoot()
+DataRoot::~DataRoot()
 {
     restoreRoot(mPrevious);
+}
+
+BundledRoot::BundledRoot()
+    : DataRoot([](const QString& root) { return copyDataRoot(bundledDataDir(), root); })
+{
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 // roots of the suites' own.
 #include <gen_gui.h>
 
+#include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace KVX4RuleTable {
@@ -60,15 +62,22 @@ bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor);
 enum class EditorKind { Classification, Soldering, Dprs };
 std::unique_ptr<KVX4RuleTable::RuleTableEditor> makeEditor(EditorKind kind);
 
+// The bytes of the supplier's rule file of a kind (KVX4DataDef::RuleType) as stored now; "<unreadable>" when
+// it cannot be read.
+QByteArray storedFile(const QString& supplier, int kind);
+
 // Back to the data root that was open before (none: the service lets go of the temporary one).
 void restoreRoot(const QString& previous);
 
-// A copy of the bundled sample data root in a temporary folder, made the service's data root while alive.
-class BundledRoot
+// A temporary folder filled by `fill` (given the folder's path), made the service's data root while alive;
+// the root open before comes back afterwards. Not valid when the folder could not be made or filled, or
+// the service did not open it.
+class DataRoot
 {
 public:
-    BundledRoot();
-    ~BundledRoot();
+    using Fill = std::function<bool(const QString& root)>;
+    explicit DataRoot(const Fill& fill);
+    ~DataRoot();
     bool isValid() const { return mValid; }
     QString path() const { return mDir.path(); }
 
@@ -76,6 +85,13 @@ private:
     QTemporaryDir mDir;
     QString mPrevious;
     bool mValid = false;
+};
+
+// A copy of the bundled sample data root as the service's data root.
+class BundledRoot : public DataRoot
+{
+public:
+    BundledRoot();
 };
 
 } // namespace TestSupport

@@ -4,6 +4,7 @@
 #include <valuetext.h>
 
 #include <QAbstractProxyModel>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -103,6 +104,18 @@ QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc)
             texts << (rule ? rule->getName() + QLatin1Char('=') + rule->getStrValue() : QString());
     }
     return texts;
+}
+
+void addColumnRows(std::initializer_list<ExpectedColumn> columns)
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("termType");
+    QTest::addColumn<int>("kind");
+    int column = 0;
+    for (const ExpectedColumn& expected : columns)
+        QTest::newRow(expected.name) << column++ << QString::fromLatin1(expected.name) << expected.termType
+                                     << expected.kind;
 }
 
 } // namespace TestSupport

@@ -1,9 +1,13 @@
 #pragma once
 // Small rule table managers and an editable model for the suites.
+#include "capture.h"
+
 #include <ruletablemanager.h>
 #include <ruletablemodel.h>
 
+#include <QAbstractItemModelTester>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
 namespace TestSupport {
@@ -59,5 +63,41 @@ QStringList rowNames(KVX4RuleTable::RuleTableManager& manager);
 QStringList listNames(KVX4RuleTable::RuleTableManager& manager, const QString& table);
 // "name=value" of every rule of a LeadRuleCondition, in list order.
 QStringList ruleTexts(const BrimelGenerics::LeadRuleCondition* lrc);
+
+// A model of the class `Model` over one table of a supplier, with no editor, and its manager, whose cells
+// show the display units given; a model tester watches the model. Not ok when the manager cannot be made.
+template <class Model>
+struct ManagerTable
+{
+    ManagerTable(const QString& supplier, const QString& table, int displayUnits = 0) : units(displayUnits)
+    {
+        ok = model.createManager(supplier);
+        if (!ok)
+            return;
+        model.setSupplier(supplier, table, false, false);
+        manager = model.getRuleTableManager();
+        manager->setUnitsProvider(&units);
+        tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    QModelIndex index(int row, int column) const { return model.index(row, column); }
+    QString text(int row, int column) const { return model.data(index(row, column)).toString(); }
+
+    UnitsProvider units;
+    Model model{nullptr};
+    std::shared_ptr<KVX4RuleTable::RuleTableManager> manager;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    bool ok = false;
+};
+
+// A column as a manager defines it: name, value type, kind (0 rule, 1 term).
+struct ExpectedColumn
+{
+    const char* name;
+    int termType;
+    int kind;
+};
+// The rows of a columns _data() function, one a column tagged by its name: "column" (its place in
+// `columns`), "name", "termType" and "kind".
+void addColumnRows(std::initializer_list<ExpectedColumn> columns);
 
 } // namespace TestSupport
