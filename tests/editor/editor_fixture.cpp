@@ -54,21 +54,19 @@ QByteArray ruleSetJson(const QString& prefix)
 }
 
 DataRoot::DataRoot(const QStringList& suppliers)
+    : TestSupport::DataRoot([&suppliers](const QString& root) {
+        bool ok = QDir().mkpath(root + QStringLiteral("/suppliers"));
+        for (const QString& supplier : suppliers)
+            ok = ok && writeFile(root + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/classification.json"),
+                                 ruleSetJson(supplier));
+        return ok;
+    })
 {
-    bool ok = mDir.isValid() && QDir().mkpath(mDir.path() + QStringLiteral("/suppliers"));
-    for (const QString& supplier : suppliers)
-        ok = ok && writeFile(classificationFile(supplier), ruleSetJson(supplier));
-    mValid = ok && service()->setDataRoot(mDir.path()) == 0;
-}
-
-DataRoot::~DataRoot()
-{
-    service()->setDataRoot(QString());
 }
 
 QString DataRoot::classificationFile(const QString& supplier) const
 {
-    return mDir.path() + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/classification.json");
+    return path() + QStringLiteral("/suppliers/") + supplier + QStringLiteral("/classification.json");
 }
 
 QByteArray DataRoot::fileContent(const QString& supplier) const

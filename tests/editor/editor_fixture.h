@@ -41,19 +41,12 @@ constexpr const char* kTable = "STANDARD";
 // One rule set with the rows c1, c2 (editable) and c3 (not editable).
 QByteArray ruleSetJson(const QString& prefix);
 // A data root in a temporary folder with a classification rule set per supplier, made the service's root.
-class DataRoot
+class DataRoot : public TestSupport::DataRoot
 {
 public:
     explicit DataRoot(const QStringList& suppliers);
-    ~DataRoot();
-    bool isValid() const { return mValid; }
-    QString path() const { return mDir.path(); }
     QString classificationFile(const QString& supplier) const;
     QByteArray fileContent(const QString& supplier) const;
-
-private:
-    QTemporaryDir mDir;
-    bool mValid = false;
 };
 
 // A manager with one rule column (Alias) and three term columns (BaseType, Pitch, #Leads).

@@ -131,6 +131,7 @@ void TstEditorBase::editorDataChangedSkipsUndefinedSuppliers()
 void TstEditorBase::applyEditorDataWithoutSuppliers()
 {
     mEditor.reset();
+    mRoot.reset(); // the old root restores its predecessor when it goes
     mRoot = std::make_unique<DataRoot>(QStringList());
     QVERIFY(mRoot->isValid());
     mEditor = std::make_unique<TestEditor>();

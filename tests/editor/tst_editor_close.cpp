@@ -123,6 +123,7 @@ void TstEditorClose::closeWithoutChangesAsksNothing()
 {
     QFETCH(QStringList, suppliers);
     mEditor.reset();
+    mRoot.reset(); // the old root restores its predecessor when it goes
     mRoot = std::make_unique<DataRoot>(suppliers);
     mEditor = std::make_unique<TestEditor>();
     mEditor->show();

@@ -84,22 +84,19 @@ QByteArray ruleSetJson(bool bare)
 }
 
 DataRoot::DataRoot(bool bare)
+    : TestSupport::DataRoot([bare](const QString& root) {
+        bool ok = true;
+        for (const char* supplier : {kSupplier, kOther})
+            ok = ok
+                && writeFile(root + QStringLiteral("/suppliers/%1/classification.json").arg(supplier),
+                             ruleSetJson(bare));
+        return ok
+            && writeFile(root + QStringLiteral("/lang/all/qbx/display_names/columns.json"),
+                         R"({ "format": "kvx4-display-names", "version": 1, "names": { "#Leads": "Lead count" } })");
+    })
 {
-    bool ok = mDir.isValid();
-    for (const char* supplier : {kSupplier, kOther})
-        ok = ok
-            && writeFile(mDir.path() + QStringLiteral("/suppliers/%1/classification.json").arg(supplier),
-                         ruleSetJson(bare));
-    ok = ok
-        && writeFile(mDir.path() + QStringLiteral("/lang/all/qbx/display_names/columns.json"),
-                     R"({ "format": "kvx4-display-names", "version": 1, "names": { "#Leads": "Lead count" } })");
-    mValid = ok && service()->setDataRoot(mDir.path()) == 0
+    mActive = TestSupport::DataRoot::isValid()
         && service()->setActiveSupplierName(QString::fromLatin1(kSupplier)) == 0;
-}
-
-DataRoot::~DataRoot()
-{
-    service()->setDataRoot(QString());
 }
 
 // ---- manager and model

@@ -4,6 +4,7 @@
 // that binds a model, a proxy and a view together with item-model testers on model and proxy.
 #include <capture.h>
 #include <testeditors.h>
+#include <testhost.h>
 #include <testmanagers.h>
 
 #include <ruletablemanager.h>
@@ -38,16 +39,14 @@ QByteArray ruleSetJson(bool bare = false);
 
 // A data root in a temporary folder with the classification rule set for kSupplier and kOther, made the
 // service's root; kSupplier is the active supplier.
-class DataRoot
+class DataRoot : public TestSupport::DataRoot
 {
 public:
     explicit DataRoot(bool bare = false);
-    ~DataRoot();
-    bool isValid() const { return mValid; }
+    bool isValid() const { return TestSupport::DataRoot::isValid() && mActive; }
 
 private:
-    QTemporaryDir mDir;
-    bool mValid = false;
+    bool mActive = false;
 };
 
 // Alias, BaseType, Pitch and #Leads.
