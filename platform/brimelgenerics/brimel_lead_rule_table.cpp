@@ -69,18 +69,20 @@ void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
         notifyOwner(newConditions);
 }
 
-void LeadRuleTable::takeRules(std::vector<std::unique_ptr<LeadRule>> rules)
+void LeadRuleTable::takeRules(std::vector<std::unique_ptr<LeadRule>> rules, bool conditionsKnown)
 {
     rules.erase(std::remove(rules.begin(), rules.end(), nullptr), rules.end());
     QStringList newConditions;
     for (const auto& rule : rules) {
+        if (conditionsKnown)
+            break;
         if (newConditions.isEmpty() || newConditions.last() != rule->getCondition())
             newConditions << rule->getCondition();
     }
     const bool same = rules.empty() && mRules.empty();
     mRules = std::move(rules);
     if (!same)
-        notifyOwner(newConditions);
+        notifyOwner(newConditions); // marks the owner's rules changed also when no name is left to check
 }
 
 void LeadRuleTable::addRule(const LeadRule& rule)

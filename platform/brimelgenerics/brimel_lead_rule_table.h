@@ -38,7 +38,9 @@ public:
     // ownership: the caller keeps its objects.
     void setRules(const QList<LeadRule*>& rules);
     // Replaces the table's rules by the given ones, taken over, in order (nulls skipped).
-    void takeRules(std::vector<std::unique_ptr<LeadRule>> rules);
+    // `conditionsKnown`: the caller has made sure that the owning set holds every condition the rules
+    // name, so they are not looked up again.
+    void takeRules(std::vector<std::unique_ptr<LeadRule>> rules, bool conditionsKnown = false);
     // Appends a copy.
     void addRule(const LeadRule& rule);
     // Removes the rules of a condition (case-sensitive name); the number removed.

@@ -464,7 +464,8 @@ struct Walk
         }
     }
 
-    static void readTables(const Node& value, LeadRulesSet& set)
+    // `order`: the names of the set's conditions in the order they were read.
+    static void readTables(const Node& value, LeadRulesSet& set, const QStringList& order)
     {
         static const QLatin1String kKeys[] = {kNameKey, kConditionKey, kTypeKey, kValueKey};
         if (J::absent(value))
@@ -480,8 +481,10 @@ struct Walk
             const int count = J::size(rules);
             std::vector<std::unique_ptr<LeadRule>> list;
             list.reserve(size_t(count));
-            // The rules of a condition mostly come together: the last condition found in the set.
+            // The rules of a condition mostly come together, and the conditions mostly in the order
+            // they were read: the last condition found, and the one after it is guessed next.
             QString known;
+            int next = 0;
             for (int i = 0; i < count; ++i) {
                 const auto where = [&] { return QStringLiteral("%1[%2]").arg(tableWhere()).arg(i); };
                 const Node object = J::at(rules, i);
@@ -492,7 +495,9 @@ struct Walk
                 const auto place = [&] { return QStringLiteral("%1 (%2)").arg(where(), quoted(name)); };
                 const QString condition = requireName(fields[1], kConditionKey, place);
                 if (condition != known) {
-                    if (!set.hasCondition(condition))
+                    if (next < order.size() && condition == order.at(next))
+                        ++next;
+                    else if (!set.hasCondition(condition))
                         throw ReadError{QStringLiteral("%1: condition %2 is not among \"conditions\"").arg(place(), quoted(condition))};
                     known = condition;
                 }
@@ -527,7 +532,7 @@ struct Walk
                     rule->setExtraFields(J::extraKeys(object, kKeys));
                 list.push_back(std::move(rule));
             }
-            set.addLeadRuleTable(tableName)->takeRules(std::move(list));
+            set.addLeadRuleTable(tableName)->takeRules(std::move(list), true);
         }
     }
 
@@ -555,7 +560,7 @@ struct Walk
         readDefinitions(fields[2], kTermsKey, *set, false);
         readDefinitions(fields[3], kRuleTermsKey, *set, true);
         readConditions(fields[4], *set);
-        readTables(fields[5], *set);
+        readTables(fields[5], *set, set->conditionNames());
         if (others)
             set->setExtraFields(J::extraKeys(root, kKeys));
         set->reset_changed();
@@ -583,10 +588,27 @@ bool hasEncodedSurrogate(const char* text, size_t length)
     return false;
 }
 
+// Whether the parser's texts may hold an encoded surrogate: they come only from a 0xED byte or from a
+// "\u" escape of D800 to DFFF (a pair of them is written as one 4-byte character).
+bool mayHoldEncodedSurrogate(const char* text, size_t length)
+{
+    if (std::memchr(text, 0xED, length))
+        return true;
+    const char* const end = text + length;
+    const char* at = text;
+    while (at < end && (at = static_cast<const char*>(std::memchr(at, '\\', size_t(end - at))))) {
+        if (end - at >= 3 && at[1] == 'u' && (at[2] == 'd' || at[2] == 'D'))
+            return true;
+        at += 2; // past the escaped character, so an escaped backslash is not taken for the start of one
+    }
+    return false;
+}
+
 // Hands the SAX events of the streaming parser to the document, refusing nesting the Qt parser refuses.
 struct DepthLimitedHandler
 {
     rapidjson::Document& document;
+    bool checkSurrogates = true;
     int depth = 0;
 
     bool Null() { return document.Null(); }
@@ -600,11 +622,11 @@ struct DepthLimitedHandler
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return document.RawNumber(text, length, copy); }
     bool String(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return !hasEncodedSurrogate(text, length) && document.String(text, length, copy);
+        return !(checkSurrogates && hasEncodedSurrogate(text, length)) && document.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return !hasEncodedSurrogate(text, length) && document.Key(text, length, copy);
+        return !(checkSurrogates && hasEncodedSurrogate(text, length)) && document.Key(text, length, copy);
     }
     bool StartObject() { return ++depth <= kNestingLimit && document.StartObject(); }
     bool EndObject(rapidjson::SizeType count) { --depth; return document.EndObject(count); }
@@ -633,10 +655,11 @@ FastRead readFast(const QByteArray& data, const QString& source, QString* error,
     constexpr int kEndPadding = 4;
     QByteArray buffer(int(size) + kEndPadding, '\0');
     std::memcpy(buffer.data(), begin, size_t(size));
+    const bool checkSurrogates = mayHoldEncodedSurrogate(begin, size_t(size));
     rapidjson::Document document;
     bool parsed = false;
     auto generate = [&](rapidjson::Document& target) {
-        DepthLimitedHandler handler{target};
+        DepthLimitedHandler handler{target, checkSurrogates};
         rapidjson::InsituStringStream stream(buffer.data());
         rapidjson::Reader reader;
         constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
