@@ -36,6 +36,27 @@ Condition::~Condition() = default;
 
 QString Condition::termKey(const QString& name)
 {
+    // Names are mostly ASCII, where folding is lowering A to Z.
+    const QChar* chars = name.constData();
+    const int size = name.size();
+    bool ascii = true;
+    bool lower = true;
+    for (int i = 0; i < size && ascii; ++i) {
+        const ushort u = chars[i].unicode();
+        ascii = u < 0x80;
+        lower = lower && !(u >= 'A' && u <= 'Z');
+    }
+    if (ascii) {
+        if (lower)
+            return name;
+        QString key(size, Qt::Uninitialized);
+        QChar* out = key.data();
+        for (int i = 0; i < size; ++i) {
+            const ushort u = chars[i].unicode();
+            out[i] = QChar(ushort(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+        }
+        return key;
+    }
     QString key;
     key.reserve(name.size());
     for (int i = 0; i < name.size(); ++i) {
@@ -79,6 +100,22 @@ void Condition::addTerm(const Term& term)
         mTerms.push_back(std::make_unique<Term>(term));
     } else
         mTerms[static_cast<size_t>(index)] = std::make_unique<Term>(term);
+}
+
+bool Condition::addNewTerm(Term&& term)
+{
+    QString key = termKey(term.getName());
+    if (mTermIndex.contains(key))
+        return false;
+    mTermIndex.insert(std::move(key), static_cast<int>(mTerms.size()));
+    mTerms.push_back(std::make_unique<Term>(std::move(term)));
+    return true;
+}
+
+void Condition::reserveTerms(int count)
+{
+    mTerms.reserve(static_cast<size_t>(count));
+    mTermIndex.reserve(count);
 }
 
 bool Condition::removeTerm(const QString& name)

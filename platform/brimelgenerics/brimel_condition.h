@@ -42,6 +42,11 @@ public:
     // Adds a copy of the term. A term of the same name (ignoring case) is replaced by the copy, in
     // its place; so a condition never holds two terms of one name.
     void addTerm(const Term& term);
+    // Adds the term, taken over, unless the condition holds a term of that name (ignoring case):
+    // then false, and `term` is left as it was.
+    bool addNewTerm(Term&& term);
+    // Room for `count` terms, for a condition about to get them one by one.
+    void reserveTerms(int count);
     // Removes the term of that name (ignoring case); false if there was none.
     bool removeTerm(const QString& name);
     int getTermCount() const { return static_cast<int>(mTerms.size()); }

@@ -58,13 +58,31 @@ void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
             updated.push_back(std::move(mRules[position]));
         } else {
             updated.push_back(std::make_unique<LeadRule>(*rule));
-            newConditions << rule->getCondition();
+            // The rules of a condition mostly come together: each run of them is checked once.
+            if (newConditions.isEmpty() || newConditions.last() != rule->getCondition())
+                newConditions << rule->getCondition();
         }
     }
     const bool same = newConditions.isEmpty() && updated.size() == mRules.size();
     mRules = std::move(updated);
     if (!same)
         notifyOwner(newConditions);
+}
+
+void LeadRuleTable::takeRules(std::vector<std::unique_ptr<LeadRule>> rules, bool conditionsKnown)
+{
+    rules.erase(std::remove(rules.begin(), rules.end(), nullptr), rules.end());
+    QStringList newConditions;
+    for (const auto& rule : rules) {
+        if (conditionsKnown)
+            break;
+        if (newConditions.isEmpty() || newConditions.last() != rule->getCondition())
+            newConditions << rule->getCondition();
+    }
+    const bool same = rules.empty() && mRules.empty();
+    mRules = std::move(rules);
+    if (!same)
+        notifyOwner(newConditions); // marks the owner's rules changed also when no name is left to check
 }
 
 void LeadRuleTable::addRule(const LeadRule& rule)

@@ -14,7 +14,7 @@ namespace BrimelGenerics {
 
 class LeadRulesSet;
 
-// A rule table owns its rules. Every call that puts rules in copies them; rule pointers handed out
+// A rule table owns its rules. Every call that puts rules in copies them (takeRules takes them over); rule pointers handed out
 // stay owned by the table and valid until the table's rules are replaced or removed, or the table is
 // destroyed. A table belonging to a LeadRulesSet tells the set about conditions its new rules name,
 // so the set's getConditionByName stays non-null for them (see LeadRulesSet::updateRules).
@@ -37,6 +37,10 @@ public:
     // Replaces the table's rules by copies of the given ones, in order (nulls skipped). Takes no
     // ownership: the caller keeps its objects.
     void setRules(const QList<LeadRule*>& rules);
+    // Replaces the table's rules by the given ones, taken over, in order (nulls skipped).
+    // `conditionsKnown`: the caller has made sure that the owning set holds every condition the rules
+    // name, so they are not looked up again.
+    void takeRules(std::vector<std::unique_ptr<LeadRule>> rules, bool conditionsKnown = false);
     // Appends a copy.
     void addRule(const LeadRule& rule);
     // Removes the rules of a condition (case-sensitive name); the number removed.

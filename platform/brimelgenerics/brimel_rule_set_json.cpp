@@ -46,8 +46,6 @@ struct ReadError
     QString text;
 };
 
-using KnownKeys = std::initializer_list<QLatin1String>;
-
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -72,7 +70,6 @@ struct QtBackend
     static QString text(const Node& v) { return v.toString(); }
     static double number(const Node& v) { return v.toDouble(); }
     static bool boolean(const Node& v) { return v.toBool(); }
-    static Node member(const Node& object, QLatin1String key) { return object.toObject().value(key); }
     static int size(const Node& array) { return array.toArray().size(); }
     static Node at(const Node& array, int i) { return array.toArray().at(i); }
 
@@ -86,11 +83,25 @@ struct QtBackend
         return result;
     }
 
-    static QJsonObject extraKeys(const Node& value, KnownKeys known)
+    // The values of the keys in `keys` (absent ones undefined); true when the object has other keys.
+    template <size_t N>
+    static bool pick(const Node& value, const QLatin1String (&keys)[N], Node (&values)[N])
+    {
+        const QJsonObject object = value.toObject();
+        int present = 0;
+        for (size_t k = 0; k < N; ++k) {
+            values[k] = object.value(keys[k]);
+            present += values[k].isUndefined() ? 0 : 1;
+        }
+        return present != object.size();
+    }
+
+    template <size_t N>
+    static QJsonObject extraKeys(const Node& value, const QLatin1String (&known)[N])
     {
         const QJsonObject object = value.toObject();
         // Most objects hold known keys only: nothing to copy and take apart then.
-        if (object.size() <= int(known.size())) {
+        if (object.size() <= int(N)) {
             int present = 0;
             for (QLatin1String key : known)
                 present += object.contains(key) ? 1 : 0;
@@ -150,6 +161,8 @@ struct RapidBackend
             return QString();
         const char* bytes = v->GetString();
         int size = int(v->GetStringLength());
+        if (size < 3 || std::memcmp(bytes, "\xEF\xBB\xBF", 3) != 0)
+            return QString::fromUtf8(bytes, size);
         QString result;
         while (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
             result += QChar(QChar::ByteOrderMark);
@@ -167,17 +180,6 @@ struct RapidBackend
             && std::memcmp(name.GetString(), key.data(), size_t(key.size())) == 0;
     }
 
-    static Node member(Node object, QLatin1String key)
-    {
-        if (!isObject(object))
-            return nullptr;
-        Node found = nullptr;
-        for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
-            if (sameKey(it->name, key))
-                found = &it->value;
-        }
-        return found;
-    }
     static int size(Node array) { return isArray(array) ? int(array->Size()) : 0; }
     static Node at(Node array, int i) { return &(*array)[rapidjson::SizeType(i)]; }
 
@@ -230,13 +232,34 @@ struct RapidBackend
         return QJsonValue();
     }
 
-    static QJsonObject extraKeys(Node object, KnownKeys known)
+    // The values of the keys in `keys` (a key given twice: its last value; absent: null), in one pass
+    // over the members of an object; true when the object has other keys.
+    template <size_t N>
+    static bool pick(Node object, const QLatin1String (&keys)[N], Node (&values)[N])
+    {
+        for (Node& value : values)
+            value = nullptr;
+        bool others = false;
+        for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
+            size_t k = 0;
+            while (k < N && !sameKey(it->name, keys[k]))
+                ++k;
+            if (k < N)
+                values[k] = &it->value;
+            else
+                others = true;
+        }
+        return others;
+    }
+
+    template <size_t N>
+    static QJsonObject extraKeys(Node object, const QLatin1String (&known)[N])
     {
         QJsonObject extra;
         if (!isObject(object))
             return extra;
         for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it) {
-            const bool isKnown = std::any_of(known.begin(), known.end(),
+            const bool isKnown = std::any_of(std::begin(known), std::end(known),
                                              [&](QLatin1String key) { return sameKey(it->name, key); });
             if (!isKnown)
                 extra.insert(text(&it->name), toQt(it->value));
@@ -245,6 +268,7 @@ struct RapidBackend
     }
 };
 
+// Texts of places in the file are made only for a failure: a `Where` is a callable giving the text.
 template <class J>
 struct Walk
 {
@@ -259,90 +283,93 @@ struct Walk
             && number <= std::numeric_limits<int>::max();
     }
 
-    static int requireInt(const Node& object, QLatin1String key, const QString& where, bool* present = nullptr)
+    // A member's value (absent: *present false, 0).
+    template <class Where>
+    static int requireInt(const Node& value, QLatin1String key, const Where& where, bool* present)
     {
-        const Node value = J::member(object, key);
-        if (present)
-            *present = !J::absent(value);
-        if (J::absent(value)) {
-            if (present)
-                return 0;
-            throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
-        }
+        *present = !J::absent(value);
+        if (J::absent(value))
+            return 0;
         if (!isInteger(value))
-            throw ReadError{QStringLiteral("%1: %2 must be a whole number").arg(where, quoted(key))};
+            throw ReadError{QStringLiteral("%1: %2 must be a whole number").arg(where(), quoted(key))};
         return int(J::number(value));
     }
 
-    static QString requireString(const Node& object, QLatin1String key, const QString& where, bool optional = false)
+    template <class Where>
+    static QString requireString(const Node& value, QLatin1String key, const Where& where, bool optional = false)
     {
-        const Node value = J::member(object, key);
         if (J::absent(value)) {
             if (optional)
                 return QString();
-            throw ReadError{QStringLiteral("%1: missing %2").arg(where, quoted(key))};
+            throw ReadError{QStringLiteral("%1: missing %2").arg(where(), quoted(key))};
         }
         if (!J::isString(value))
-            throw ReadError{QStringLiteral("%1: %2 must be a text").arg(where, quoted(key))};
+            throw ReadError{QStringLiteral("%1: %2 must be a text").arg(where(), quoted(key))};
         return J::text(value);
     }
 
-    static QString requireName(const Node& object, QLatin1String key, const QString& where)
+    template <class Where>
+    static QString requireName(const Node& value, QLatin1String key, const Where& where)
     {
-        const QString name = requireString(object, key, where);
+        QString name = requireString(value, key, where);
         if (name.isEmpty())
-            throw ReadError{QStringLiteral("%1: %2 must not be empty").arg(where, quoted(key))};
+            throw ReadError{QStringLiteral("%1: %2 must not be empty").arg(where(), quoted(key))};
         return name;
     }
 
-    static void requireObject(const Node& value, const QString& where)
+    template <class Where>
+    static void requireObject(const Node& value, const Where& where)
     {
         if (!J::isObject(value))
-            throw ReadError{QStringLiteral("%1 must be an object").arg(where)};
+            throw ReadError{QStringLiteral("%1 must be an object").arg(where())};
     }
 
-    static void requireArray(const Node& value, const QString& where)
+    template <class Where>
+    static void requireArray(const Node& value, const Where& where)
     {
         if (!J::isArray(value))
-            throw ReadError{QStringLiteral("%1 must be an array").arg(where)};
+            throw ReadError{QStringLiteral("%1 must be an array").arg(where())};
     }
 
-    static void readDefinitions(const Node& root, QLatin1String key, LeadRulesSet& set, bool ruleTerms)
+    static void readDefinitions(const Node& value, QLatin1String key, LeadRulesSet& set, bool ruleTerms)
     {
-        const Node value = J::member(root, key);
+        static const QLatin1String kKeys[] = {kTypeKey, kOptionsKey, kDefaultKey};
         if (J::absent(value))
             return;
-        requireObject(value, quoted(key));
+        requireObject(value, [&] { return quoted(key); });
         QSet<QString> seen;
         for (const auto& entryPair : J::members(value)) {
             const QString& name = entryPair.first;
             const Node& entry = entryPair.second;
-            const QString where = QStringLiteral("%1 %2").arg(quoted(key), quoted(name));
+            const auto where = [&] { return QStringLiteral("%1 %2").arg(quoted(key), quoted(name)); };
             if (name.isEmpty())
-                throw ReadError{QStringLiteral("%1: empty name").arg(where)};
+                throw ReadError{QStringLiteral("%1: empty name").arg(where())};
             if (seen.contains(name.toLower()))
-                throw ReadError{QStringLiteral("%1: defined twice (names ignore case)").arg(where)};
+                throw ReadError{QStringLiteral("%1: defined twice (names ignore case)").arg(where())};
             seen.insert(name.toLower());
             requireObject(entry, where);
+            Node fields[3];
+            const bool others = J::pick(entry, kKeys, fields);
             TermDefinition definition;
             bool hasType = false;
-            const int type = requireInt(entry, kTypeKey, where, &hasType);
+            const int type = requireInt(fields[0], kTypeKey, where, &hasType);
             if (hasType)
                 definition.type = type;
-            const Node options = J::member(entry, kOptionsKey);
+            const Node& options = fields[1];
             if (!J::absent(options)) {
-                requireArray(options, where + QStringLiteral(" \"options\""));
+                requireArray(options, [&] { return where() + QStringLiteral(" \"options\""); });
                 const int count = J::size(options);
                 definition.options.reserve(count);
                 for (int i = 0; i < count; ++i) {
                     const Node option = J::at(options, i);
                     if (!J::isString(option))
-                        throw ReadError{QStringLiteral("%1: \"options\"[%2] must be a text").arg(where).arg(i)};
+                        throw ReadError{QStringLiteral("%1: \"options\"[%2] must be a text").arg(where()).arg(i)};
                     definition.options << J::text(option);
                 }
             }
-            definition.defaultValue = requireString(entry, kDefaultKey, where, true);
-            definition.extra = J::extraKeys(entry, {kTypeKey, kOptionsKey, kDefaultKey});
+            definition.defaultValue = requireString(fields[2], kDefaultKey, where, true);
+            if (others)
+                definition.extra = J::extraKeys(entry, kKeys);
             if (ruleTerms)
                 set.addRuleTerm(name, definition);
             else
@@ -350,154 +377,177 @@ struct Walk
         }
     }
 
-    static Term readTerm(const Node& object, const QString& where, const LeadRulesSet& set)
+    template <class Where>
+    static Term readTerm(const Node& object, const Where& where, const LeadRulesSet& set)
     {
+        static const QLatin1String kKeys[] = {kNameKey, kTypeKey, kOpKey, kValueKey, kDefaultKey};
         requireObject(object, where);
-        const QString name = requireName(object, kNameKey, where);
-        const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
+        Node fields[5];
+        const bool others = J::pick(object, kKeys, fields);
+        const QString name = requireName(fields[0], kNameKey, where);
+        const auto place = [&] { return QStringLiteral("%1 (%2)").arg(where(), quoted(name)); };
         bool hasType = false;
-        int type = requireInt(object, kTypeKey, place, &hasType);
+        int type = requireInt(fields[1], kTypeKey, place, &hasType);
         if (!hasType) {
             const TermDefinition* definition = set.getTermDefinition(name);
             type = definition ? definition->type : static_cast<int>(TermList);
         }
         OpCode op = OpNone;
-        const Node opValue = J::member(object, kOpKey);
+        const Node& opValue = fields[2];
         if (!J::absent(opValue)) {
             if (!J::isString(opValue))
-                throw ReadError{QStringLiteral("%1: \"op\" must be a text").arg(place)};
+                throw ReadError{QStringLiteral("%1: \"op\" must be a text").arg(place())};
             bool known = false;
             const QString opName = J::text(opValue);
             op = Term::opCodeFromName(opName, &known);
             if (!known)
-                throw ReadError{QStringLiteral("%1: unknown operator %2").arg(place, quoted(opName))};
+                throw ReadError{QStringLiteral("%1: unknown operator %2").arg(place(), quoted(opName))};
         }
         QString text;
-        const Node valueField = J::member(object, kValueKey);
+        const Node& valueField = fields[3];
         if (J::isNumber(valueField))
             text = Term::numberText(J::number(valueField));
         else if (!J::absent(valueField))
-            text = requireString(object, kValueKey, place);
-        Term term(name, QString(), QString(), requireString(object, kDefaultKey, place, true), type);
-        term.setOpCode(op);
-        if (!term.setValue(text))
-            throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3").arg(place, quoted(text)).arg(type)};
-        term.setExtraFields(J::extraKeys(object, {kNameKey, kTypeKey, kOpKey, kValueKey, kDefaultKey}));
-        term.setChanged(false);
+            text = requireString(valueField, kValueKey, place);
+        Term term(name, type, op, text, requireString(fields[4], kDefaultKey, place, true));
+        if (!term.isValueValid())
+            throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3").arg(place(), quoted(text)).arg(type)};
+        if (others)
+            term.setExtraFields(J::extraKeys(object, kKeys));
         return term;
     }
 
-    static void readConditions(const Node& root, LeadRulesSet& set)
+    static void readConditions(const Node& value, LeadRulesSet& set)
     {
-        const Node value = J::member(root, kConditionsKey);
+        static const QLatin1String kKeys[] = {kNameKey, kPriorityKey, kEditableKey, kTermsKey};
         if (J::absent(value))
             return;
-        requireArray(value, quoted(kConditionsKey));
+        requireArray(value, [] { return quoted(kConditionsKey); });
         const int count = J::size(value);
         for (int i = 0; i < count; ++i) {
-            const QString where = QStringLiteral("\"conditions\"[%1]").arg(i);
+            const auto where = [i] { return QStringLiteral("\"conditions\"[%1]").arg(i); };
             const Node object = J::at(value, i);
             requireObject(object, where);
-            const QString name = requireName(object, kNameKey, where);
-            const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
+            Node fields[4];
+            const bool others = J::pick(object, kKeys, fields);
+            const QString name = requireName(fields[0], kNameKey, where);
+            const auto place = [&] { return QStringLiteral("%1 (%2)").arg(where(), quoted(name)); };
             if (set.hasCondition(name))
-                throw ReadError{QStringLiteral("%1: a condition of that name comes earlier").arg(place)};
+                throw ReadError{QStringLiteral("%1: a condition of that name comes earlier").arg(place())};
             bool hasPriority = false;
-            int priority = requireInt(object, kPriorityKey, place, &hasPriority);
+            int priority = requireInt(fields[1], kPriorityKey, place, &hasPriority);
             if (!hasPriority)
                 priority = i + 1;
             Condition condition(name, priority);
-            const Node editable = J::member(object, kEditableKey);
+            const Node& editable = fields[2];
             if (!J::absent(editable)) {
                 if (!J::isBool(editable))
-                    throw ReadError{QStringLiteral("%1: \"editable\" must be true or false").arg(place)};
+                    throw ReadError{QStringLiteral("%1: \"editable\" must be true or false").arg(place())};
                 condition.setEditable(J::boolean(editable));
             }
-            const Node terms = J::member(object, kTermsKey);
+            const Node& terms = fields[3];
             if (!J::absent(terms)) {
-                requireArray(terms, place + QStringLiteral(" \"terms\""));
+                requireArray(terms, [&] { return place() + QStringLiteral(" \"terms\""); });
                 const int termCount = J::size(terms);
+                condition.reserveTerms(termCount);
                 for (int t = 0; t < termCount; ++t) {
-                    const Term term = readTerm(J::at(terms, t), QStringLiteral("%1 \"terms\"[%2]").arg(place).arg(t), set);
-                    if (condition.getTerm(term.getName()))
+                    Term term = readTerm(J::at(terms, t), [&] { return QStringLiteral("%1 \"terms\"[%2]").arg(place()).arg(t); },
+                                         set);
+                    if (!condition.addNewTerm(std::move(term)))
                         throw ReadError{QStringLiteral("%1 \"terms\"[%2]: a term %3 comes earlier (names ignore case)")
-                                            .arg(place).arg(t).arg(quoted(term.getName()))};
-                    condition.addTerm(term);
+                                            .arg(place()).arg(t).arg(quoted(term.getName()))};
                 }
             }
-            condition.setExtraFields(J::extraKeys(object, {kNameKey, kPriorityKey, kEditableKey, kTermsKey}));
+            if (others)
+                condition.setExtraFields(J::extraKeys(object, kKeys));
             set.addCondition(condition);
         }
     }
 
-    static void readTables(const Node& root, LeadRulesSet& set)
+    // `order`: the names of the set's conditions in the order they were read.
+    static void readTables(const Node& value, LeadRulesSet& set, const QStringList& order)
     {
-        const Node value = J::member(root, kTablesKey);
+        static const QLatin1String kKeys[] = {kNameKey, kConditionKey, kTypeKey, kValueKey};
         if (J::absent(value))
             return;
-        requireObject(value, quoted(kTablesKey));
+        requireObject(value, [] { return quoted(kTablesKey); });
         for (const auto& tablePair : J::members(value)) {
             const QString& tableName = tablePair.first;
             const Node& rules = tablePair.second;
-            const QString tableWhere = QStringLiteral("\"tables\" %1").arg(quoted(tableName));
+            const auto tableWhere = [&] { return QStringLiteral("\"tables\" %1").arg(quoted(tableName)); };
             if (tableName.isEmpty())
-                throw ReadError{QStringLiteral("%1: empty table name").arg(tableWhere)};
+                throw ReadError{QStringLiteral("%1: empty table name").arg(tableWhere())};
             requireArray(rules, tableWhere);
             const int count = J::size(rules);
-            QList<LeadRule> list;
-            list.reserve(count);
+            std::vector<std::unique_ptr<LeadRule>> list;
+            list.reserve(size_t(count));
+            // The rules of a condition mostly come together, and the conditions mostly in the order
+            // they were read: the last condition found, and the one after it is guessed next.
+            QString known;
+            int next = 0;
             for (int i = 0; i < count; ++i) {
-                const QString where = QStringLiteral("%1[%2]").arg(tableWhere).arg(i);
+                const auto where = [&] { return QStringLiteral("%1[%2]").arg(tableWhere()).arg(i); };
                 const Node object = J::at(rules, i);
                 requireObject(object, where);
-                const QString name = requireName(object, kNameKey, where);
-                const QString place = QStringLiteral("%1 (%2)").arg(where, quoted(name));
-                const QString condition = requireName(object, kConditionKey, place);
-                if (!set.hasCondition(condition))
-                    throw ReadError{QStringLiteral("%1: condition %2 is not among \"conditions\"").arg(place, quoted(condition))};
+                Node fields[4];
+                const bool others = J::pick(object, kKeys, fields);
+                const QString name = requireName(fields[0], kNameKey, where);
+                const auto place = [&] { return QStringLiteral("%1 (%2)").arg(where(), quoted(name)); };
+                const QString condition = requireName(fields[1], kConditionKey, place);
+                if (condition != known) {
+                    if (next < order.size() && condition == order.at(next))
+                        ++next;
+                    else if (!set.hasCondition(condition))
+                        throw ReadError{QStringLiteral("%1: condition %2 is not among \"conditions\"").arg(place(), quoted(condition))};
+                    known = condition;
+                }
                 bool hasType = false;
-                int type = requireInt(object, kTypeKey, place, &hasType);
+                int type = requireInt(fields[2], kTypeKey, place, &hasType);
                 if (!hasType) {
                     const TermDefinition* definition = set.getLeadRuleTermDefinition(name);
                     type = definition ? definition->type : static_cast<int>(TermString);
                 }
                 QVariant ruleValue;
-                const Node field = J::member(object, kValueKey);
+                const Node& field = fields[3];
                 if (J::isString(field)) {
                     const QString text = J::text(field);
                     ruleValue = text;
                     QVector<double> numbers;
                     if (isNumericTermType(type) && !Term::parseNumericText(text, type, &numbers))
                         throw ReadError{QStringLiteral("%1: value %2 does not parse for type %3")
-                                            .arg(place, quoted(text)).arg(type)};
+                                            .arg(place(), quoted(text)).arg(type)};
                 } else if (J::isNumber(field)) {
                     ruleValue = J::number(field);
                 } else if (J::isBool(field)) {
                     if (isNumericTermType(type))
-                        throw ReadError{QStringLiteral("%1: a true/false value does not fit type %2").arg(place).arg(type)};
+                        throw ReadError{QStringLiteral("%1: a true/false value does not fit type %2").arg(place()).arg(type)};
                     ruleValue = J::boolean(field);
                 } else if (J::absent(field) || J::isNull(field)) {
                     ruleValue = QStringLiteral("");
                 } else {
-                    throw ReadError{QStringLiteral("%1: \"value\" must be a text, a number or true/false").arg(place)};
+                    throw ReadError{QStringLiteral("%1: \"value\" must be a text, a number or true/false").arg(place())};
                 }
-                LeadRule rule(name, ruleValue, condition, type);
-                rule.setExtraFields(J::extraKeys(object, {kNameKey, kConditionKey, kTypeKey, kValueKey}));
-                list.append(rule);
+                auto rule = std::make_unique<LeadRule>(name, ruleValue, condition, type);
+                if (others)
+                    rule->setExtraFields(J::extraKeys(object, kKeys));
+                list.push_back(std::move(rule));
             }
-            set.updateRules(tableName, list);
+            set.addLeadRuleTable(tableName)->takeRules(std::move(list), true);
         }
     }
 
     // The rule set of a parsed top-level object; throws ReadError.
     static std::unique_ptr<LeadRulesSet> readRoot(const Node& root)
     {
-        const Node format = J::member(root, kFormatKey);
+        static const QLatin1String kKeys[] = {kFormatKey, kVersionKey, kTermsKey, kRuleTermsKey, kConditionsKey, kTablesKey};
+        Node fields[6];
+        const bool others = J::pick(root, kKeys, fields);
+        const Node& format = fields[0];
         if (!J::isString(format) || J::text(format) != QLatin1String(RuleSetJson::kFormat))
             throw ReadError{J::absent(format)
                                 ? QStringLiteral("missing \"format\" (expected \"%1\")").arg(QLatin1String(RuleSetJson::kFormat))
                                 : QStringLiteral("\"format\" is not \"%1\"").arg(QLatin1String(RuleSetJson::kFormat))};
-        const Node version = J::member(root, kVersionKey);
+        const Node& version = fields[1];
         if (J::absent(version))
             throw ReadError{QStringLiteral("missing \"version\"")};
         if (!isInteger(version) || int(J::number(version)) != RuleSetJson::kVersion)
@@ -507,12 +557,12 @@ struct Walk
                                 .arg(RuleSetJson::kVersion)};
 
         auto set = std::make_unique<LeadRulesSet>();
-        readDefinitions(root, kTermsKey, *set, false);
-        readDefinitions(root, kRuleTermsKey, *set, true);
-        readConditions(root, *set);
-        readTables(root, *set);
-        set->setExtraFields(J::extraKeys(root, {kFormatKey, kVersionKey, kTermsKey, kRuleTermsKey, kConditionsKey,
-                                                kTablesKey}));
+        readDefinitions(fields[2], kTermsKey, *set, false);
+        readDefinitions(fields[3], kRuleTermsKey, *set, true);
+        readConditions(fields[4], *set);
+        readTables(fields[5], *set, set->conditionNames());
+        if (others)
+            set->setExtraFields(J::extraKeys(root, kKeys));
         set->reset_changed();
         return set;
     }
@@ -538,10 +588,27 @@ bool hasEncodedSurrogate(const char* text, size_t length)
     return false;
 }
 
+// Whether the parser's texts may hold an encoded surrogate: they come only from a 0xED byte or from a
+// "\u" escape of D800 to DFFF (a pair of them is written as one 4-byte character).
+bool mayHoldEncodedSurrogate(const char* text, size_t length)
+{
+    if (std::memchr(text, 0xED, length))
+        return true;
+    const char* const end = text + length;
+    const char* at = text;
+    while (at < end && (at = static_cast<const char*>(std::memchr(at, '\\', size_t(end - at))))) {
+        if (end - at >= 3 && at[1] == 'u' && (at[2] == 'd' || at[2] == 'D'))
+            return true;
+        at += 2; // past the escaped character, so an escaped backslash is not taken for the start of one
+    }
+    return false;
+}
+
 // Hands the SAX events of the streaming parser to the document, refusing nesting the Qt parser refuses.
 struct DepthLimitedHandler
 {
     rapidjson::Document& document;
+    bool checkSurrogates = true;
     int depth = 0;
 
     bool Null() { return document.Null(); }
@@ -555,11 +622,11 @@ struct DepthLimitedHandler
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return document.RawNumber(text, length, copy); }
     bool String(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return !hasEncodedSurrogate(text, length) && document.String(text, length, copy);
+        return !(checkSurrogates && hasEncodedSurrogate(text, length)) && document.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return !hasEncodedSurrogate(text, length) && document.Key(text, length, copy);
+        return !(checkSurrogates && hasEncodedSurrogate(text, length)) && document.Key(text, length, copy);
     }
     bool StartObject() { return ++depth <= kNestingLimit && document.StartObject(); }
     bool EndObject(rapidjson::SizeType count) { --depth; return document.EndObject(count); }
@@ -588,10 +655,11 @@ FastRead readFast(const QByteArray& data, const QString& source, QString* error,
     constexpr int kEndPadding = 4;
     QByteArray buffer(int(size) + kEndPadding, '\0');
     std::memcpy(buffer.data(), begin, size_t(size));
+    const bool checkSurrogates = mayHoldEncodedSurrogate(begin, size_t(size));
     rapidjson::Document document;
     bool parsed = false;
     auto generate = [&](rapidjson::Document& target) {
-        DepthLimitedHandler handler{target};
+        DepthLimitedHandler handler{target, checkSurrogates};
         rapidjson::InsituStringStream stream(buffer.data());
         rapidjson::Reader reader;
         constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag

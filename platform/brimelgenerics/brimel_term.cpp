@@ -3,7 +3,6 @@
 #include "brimel_lead_rule.h"
 #include "brimel_lead_rules_set.h"
 
-#include <QRegularExpression>
 
 namespace BrimelGenerics {
 
@@ -31,6 +30,16 @@ Term::Term(const QString& name, const QString& value, const QString& opText, con
     , mDefault(defaultValue)
     , mTermType(termType)
     , mOpCode(opCodeFromText(opText))
+{
+    setValue(value);
+    mChanged = false;
+}
+
+Term::Term(const QString& name, int termType, OpCode opCode, const QString& value, const QString& defaultValue)
+    : mName(name)
+    , mDefault(defaultValue)
+    , mTermType(termType)
+    , mOpCode(opCode)
 {
     setValue(value);
     mChanged = false;
@@ -149,11 +158,16 @@ OpCode Term::opCodeFromText(const QString& text, bool* ok)
 
 bool Term::parseNumericText(const QString& text, int termType, QVector<double>* numbers)
 {
-    static const QRegularExpression separators(QStringLiteral("[,:]"));
     bool allParsed = true;
-    const QStringList parts = text.split(separators);
-    for (QString part : parts) {
-        part = part.trimmed();
+    const int size = text.size();
+    const QChar* chars = text.constData();
+    int start = 0;
+    while (start <= size) {
+        int end = start;
+        while (end < size && chars[end] != QLatin1Char(',') && chars[end] != QLatin1Char(':'))
+            ++end;
+        QStringRef part = text.midRef(start, end - start).trimmed();
+        start = end + 1;
         if (termType == TermPercent && part.endsWith(QLatin1Char('%')))
             part = part.left(part.size() - 1).trimmed();
         if (part.isEmpty())

@@ -22,6 +22,9 @@ public:
     // gives OpNone. The value is parsed as setValue does.
     Term(const QString& name, const QString& value, const QString& opText, const QString& defaultValue,
          int termType);
+    // A term with an operator code: the value is parsed as setValue does (see isValueValid); the
+    // term is not marked changed.
+    Term(const QString& name, int termType, OpCode opCode, const QString& value, const QString& defaultValue);
     // A term of the rule's value type holding the rule's value text, operator VAL.
     Term(const QString& name, const LeadRule& rule);
 

@@ -274,6 +274,8 @@ void TestBrimelJsonStream::lenientInputStillReads_data()
     QTest::newRow("raw tab in a text") << head + "\"a\tb\"}]}}" << QStringLiteral("a\tb");
     QTest::newRow("raw line break in a text") << head + "\"a\nb\"}]}}" << QStringLiteral("a\nb");
     QTest::newRow("lone surrogate escape") << head + "\"\\ud800\"}]}}" << QString(QChar(0xD800));
+    QTest::newRow("lone low surrogate escape in capitals") << head + "\"x\\uDC00\"}]}}" << QString::fromUtf16(u"x\xDC00", 2);
+    QTest::newRow("escaped backslash before u") << head + "\"\\\\udc00\"}]}}" << QStringLiteral("\\udc00");
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + head + "\"x\"}]}}" << QStringLiteral("x");
     QTest::newRow("key given twice: the last counts") << head + "\"first\", \"value\": \"last\"}]}}" << QStringLiteral("last");
     QTest::newRow("zero as 0.0") << head + "0.0}]}}" << QStringLiteral("0");

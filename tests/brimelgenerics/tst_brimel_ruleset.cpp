@@ -74,6 +74,10 @@ private slots:
     void updateDataAndPriorities();
     void indexFollowsRenameBehindBack();
     void conditionTerms();
+    void termNamesIgnoreCase_data();
+    void termNamesIgnoreCase();
+    void addNewTermRefusesTakenName();
+    void takeRulesAdoptsAndEnsuresConditions();
     void leadRuleConditionCopiesAndMarks();
     void leadRuleConditionReplaceAndSet();
 };
@@ -397,6 +401,81 @@ void TestBrimelRuleSet::conditionTerms()
     condition = copy;
     QCOMPARE(condition.getTermCount(), 2);
     QVERIFY(condition.getTerm("Pitch") != copy.getTerm("Pitch"));
+}
+
+void TestBrimelRuleSet::termNamesIgnoreCase_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("ascii, other case") << "BaseType" << "BASETYPE" << true;
+    QTest::newRow("ascii, lower held") << "pitch" << "PiTcH" << true;
+    QTest::newRow("ascii signs") << "#Leads" << "#leads" << true;
+    QTest::newRow("ascii, other name") << "Pitch" << "Pitch2" << false;
+    QTest::newRow("ascii next to a letter") << "A@" << "a`" << false;
+    QTest::newRow("non-ascii letters") << QString::fromUtf8("\xc3\x84rmel") << QString::fromUtf8("\xc3\xa4RMEL") << true;
+    QTest::newRow("kelvin sign folds to k") << "k" << QString::fromUtf8("\xe2\x84\xaa") << true;
+    QTest::newRow("k asked for a kelvin sign") << QString::fromUtf8("\xe2\x84\xaa") << "K" << true;
+    QTest::newRow("dotless i is not i") << "I" << QString::fromUtf8("\xc4\xb1") << false;
+}
+
+// Names that are ASCII and names that are not must meet under the same key.
+void TestBrimelRuleSet::termNamesIgnoreCase()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    Condition condition("c", 1);
+    condition.addTerm(Term(held, "x", "EQ", "", 1));
+    const Term* term = condition.getTerm(asked);
+    QCOMPARE(term != nullptr, found);
+    if (term)
+        QCOMPARE(term->getName(), held);
+    condition.addTerm(Term(asked, "y", "EQ", "", 1));
+    QCOMPARE(condition.getTermCount(), found ? 1 : 2);
+    QCOMPARE(condition.removeTerm(asked), true);
+    QCOMPARE(condition.getTermCount(), found ? 0 : 1);
+}
+
+void TestBrimelRuleSet::addNewTermRefusesTakenName()
+{
+    Condition condition("c", 1);
+    QVERIFY(condition.addNewTerm(Term("LeadForm", 1, EQ, "Gullwing", "")));
+    Term other("LEADFORM", 1, EQ, "J-Lead", "");
+    QVERIFY(!condition.addNewTerm(std::move(other)));
+    QCOMPARE(other.getName(), QStringLiteral("LEADFORM")); // left as it was
+    QCOMPARE(other.getStrValue(), QStringLiteral("J-Lead"));
+    QCOMPARE(condition.getTermCount(), 1);
+    QCOMPARE(condition.getTerm("leadform")->getStrValue(), QStringLiteral("Gullwing"));
+    QVERIFY(condition.addNewTerm(Term("Pitch", 3, CC, "1,x", "")));
+    QCOMPARE(condition.getTermNames(), (QStringList{"LeadForm", "Pitch"}));
+    QVERIFY(!condition.getTerm("pitch")->isValueValid());
+    QVERIFY(!condition.getTerm("pitch")->isChanged());
+}
+
+void TestBrimelRuleSet::takeRulesAdoptsAndEnsuresConditions()
+{
+    std::vector<std::string> lines;
+    gen__log_set_sink([&lines](const std::string&, const std::string& text) { lines.push_back(text); });
+    auto set = makeSet();
+    std::vector<std::unique_ptr<LeadRule>> rules;
+    rules.push_back(std::make_unique<LeadRule>("Toe", QStringLiteral("0.01"), "ghost", 3));
+    rules.push_back(nullptr);
+    rules.push_back(std::make_unique<LeadRule>("Heel", QStringLiteral("0.02"), "ghost", 3));
+    rules.push_back(std::make_unique<LeadRule>("Toe", QStringLiteral("0.03"), "so0", 3));
+    rules.push_back(std::make_unique<LeadRule>("Toe", QStringLiteral("0.04"), "ghost2", 3));
+    const LeadRule* first = rules.front().get();
+    set->addLeadRuleTable("LevelA")->takeRules(std::move(rules));
+    gen__log_set_sink(nullptr);
+
+    const LeadRuleTable* table = set->getLeadRuleTable("LevelA");
+    QCOMPARE(table->getRule(0), first); // taken over, not copied
+    QCOMPARE(ruleTexts(table), (QStringList{"ghost:Toe=0.01", "ghost:Heel=0.02", "so0:Toe=0.03", "ghost2:Toe=0.04"}));
+    QVERIFY(set->rulesChanged());
+    QVERIFY(set->getConditionByName("ghost"));
+    QVERIFY(set->getConditionByName("ghost2"));
+    QCOMPARE(set->getConditionByName("ghost2")->getPriority(), 4);
+    QCOMPARE(lines.size(), size_t(2));
 }
 
 void TestBrimelRuleSet::leadRuleConditionCopiesAndMarks()
