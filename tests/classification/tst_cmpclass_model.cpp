@@ -536,7 +536,7 @@ void TstCmpClassModel::unchangedCommitThroughView()
         QStringList texts;
         for (int r = 0; r < RowCount; ++r) {
             const ConditionPtr condition = manager.getConditions().at(r);
-            for (const QString& name : {"BaseType", "Length", "Pitch", "#Leads", "Leaded Sides", "SubType", "EDA Name"}) {
+            for (const char* name : {"BaseType", "Length", "Pitch", "#Leads", "Leaded Sides", "SubType", "EDA Name"}) {
                 const BrimelGenerics::Term* term = condition->getTerm(name);
                 texts << (term ? term->getOpCodeAsString() + ' ' + term->getStrValue() : QStringLiteral("-"));
             }
