@@ -22,14 +22,27 @@ void LeadRuleConditionIndex::invalidateAll()
         it->valid = false;
 }
 
-QString LeadRuleConditionIndex::foldKey(const QString& name)
+uint LeadRuleConditionIndex::foldKey(const QString& name)
 {
-    const QVector<uint> codePoints = name.toUcs4();
-    QVector<uint> folded;
-    folded.reserve(codePoints.size());
-    for (uint codePoint : codePoints)
-        folded.append(QChar::toCaseFolded(codePoint));
-    return QString::fromUcs4(folded.constData(), folded.size());
+    // Folded character by character, without building the folded text.
+    const QChar* chars = name.constData();
+    const int size = name.size();
+    uint hash = 0;
+    for (int i = 0; i < size; ++i) {
+        uint codePoint = chars[i].unicode();
+        if (codePoint < 0x80) {
+            if (codePoint >= 'A' && codePoint <= 'Z')
+                codePoint += 'a' - 'A';
+        } else {
+            if (QChar::isHighSurrogate(codePoint) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+                codePoint = QChar::surrogateToUcs4(ushort(codePoint), chars[i + 1].unicode());
+                ++i;
+            }
+            codePoint = QChar::toCaseFolded(codePoint);
+        }
+        hash = hash * 31 + codePoint;
+    }
+    return hash;
 }
 
 bool LeadRuleConditionIndex::Slot::holds(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc) const
@@ -54,8 +67,10 @@ void LeadRuleConditionIndex::addPosition(TableEntry& entry, const Slot& slot, in
 {
     if (!slot.present)
         return;
-    entry.exact.insert(slot.name, position);
-    entry.folded.insert(foldKey(slot.name), position);
+    if (entry.hasExact)
+        entry.exact.insert(slot.name, position);
+    if (entry.hasFolded)
+        entry.folded.insert(foldKey(slot.name), position);
 }
 
 void LeadRuleConditionIndex::removePosition(TableEntry& entry, int position)
@@ -63,18 +78,22 @@ void LeadRuleConditionIndex::removePosition(TableEntry& entry, int position)
     const Slot& slot = entry.entries.at(position);
     if (!slot.present)
         return;
-    entry.exact.remove(slot.name, position);
-    entry.folded.remove(foldKey(slot.name), position);
+    if (entry.hasExact)
+        entry.exact.remove(slot.name, position);
+    if (entry.hasFolded)
+        entry.folded.remove(foldKey(slot.name), position);
 }
 
 void LeadRuleConditionIndex::shiftPositions(TableEntry& entry, int from, int to, int by)
 {
-    for (QMultiHash<QString, int>* hash : {&entry.exact, &entry.folded}) {
-        for (auto it = hash->begin(); it != hash->end(); ++it) {
+    const auto shift = [&](auto& hash) {
+        for (auto it = hash.begin(); it != hash.end(); ++it) {
             if (it.value() >= from && it.value() <= to)
                 it.value() += by;
         }
-    }
+    };
+    shift(entry.exact);
+    shift(entry.folded);
 }
 
 void LeadRuleConditionIndex::rebuild(TableEntry& entry, const List& list)
@@ -82,21 +101,44 @@ void LeadRuleConditionIndex::rebuild(TableEntry& entry, const List& list)
     entry.entries.clear();
     entry.exact.clear();
     entry.folded.clear();
+    entry.hasExact = false;
+    entry.hasFolded = false;
     entry.entries.reserve(list.size());
-    entry.exact.reserve(list.size());
-    entry.folded.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i) {
+    for (int i = 0; i < list.size(); ++i)
         entry.entries.append(slotFor(list.at(i)));
-        addPosition(entry, entry.entries.last(), i);
-    }
     entry.valid = true;
 }
 
-LeadRuleConditionIndex::TableEntry& LeadRuleConditionIndex::entryFor(const QString& table, const List& list)
+void LeadRuleConditionIndex::fillHash(TableEntry& entry, Qt::CaseSensitivity cs)
+{
+    const int count = entry.entries.size();
+    if (cs == Qt::CaseSensitive) {
+        entry.exact.clear();
+        entry.exact.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            if (entry.entries.at(i).present)
+                entry.exact.insert(entry.entries.at(i).name, i);
+        }
+        entry.hasExact = true;
+    } else {
+        entry.folded.clear();
+        entry.folded.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            if (entry.entries.at(i).present)
+                entry.folded.insert(foldKey(entry.entries.at(i).name), i);
+        }
+        entry.hasFolded = true;
+    }
+}
+
+LeadRuleConditionIndex::TableEntry& LeadRuleConditionIndex::entryFor(const QString& table, const List& list,
+                                                                     Qt::CaseSensitivity cs)
 {
     TableEntry& entry = mTables[table];
     if (!entry.valid || entry.entries.size() != list.size())
         rebuild(entry, list);
+    if (!(cs == Qt::CaseSensitive ? entry.hasExact : entry.hasFolded))
+        fillHash(entry, cs);
     return entry;
 }
 
@@ -175,14 +217,21 @@ void LeadRuleConditionIndex::replaced(const QString& table, const List& list, in
 QVector<int> LeadRuleConditionIndex::matches(const QString& table, const List& list, const QString& name,
                                              Qt::CaseSensitivity cs)
 {
-    const QString key = cs == Qt::CaseSensitive ? name : foldKey(name);
+    const uint foldedKey = cs == Qt::CaseSensitive ? 0 : foldKey(name);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        TableEntry& entry = entryFor(table, list);
-        const QMultiHash<QString, int>& byName = cs == Qt::CaseSensitive ? entry.exact : entry.folded;
+        TableEntry& entry = entryFor(table, list, cs);
+        QVector<int> candidates;
+        if (cs == Qt::CaseSensitive) {
+            for (auto it = entry.exact.constFind(name); it != entry.exact.constEnd() && it.key() == name; ++it)
+                candidates.append(it.value());
+        } else {
+            for (auto it = entry.folded.constFind(foldedKey); it != entry.folded.constEnd() && it.key() == foldedKey;
+                 ++it)
+                candidates.append(it.value());
+        }
         QVector<int> positions;
         bool holds = true;
-        for (auto it = byName.constFind(key); it != byName.constEnd() && it.key() == key; ++it) {
-            const int position = it.value();
+        for (int position : qAsConst(candidates)) {
             if (position >= list.size() || !entry.entries.at(position).holds(list.at(position))) {
                 holds = false;
                 break;

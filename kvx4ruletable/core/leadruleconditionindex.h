@@ -41,9 +41,9 @@ public:
     void invalidate(const QString& table);
     void invalidateAll();
 
-    // The key under which names that are equal ignoring case meet: every code point case-folded, as
-    // QString::compare(..., Qt::CaseInsensitive) folds them.
-    static QString foldKey(const QString& name);
+    // The key under which names that are equal ignoring case meet: a hash of every code point case-folded,
+    // as QString::compare(..., Qt::CaseInsensitive) folds them. Other names may share it; lookups compare.
+    static uint foldKey(const QString& name);
 
 private:
     struct Slot
@@ -57,13 +57,17 @@ private:
     {
         bool valid = false;
         QVector<Slot> entries;
+        // Each hash is filled on the first lookup that needs it, then kept up to date.
         QMultiHash<QString, int> exact;
-        QMultiHash<QString, int> folded;
+        QMultiHash<uint, int> folded;
+        bool hasExact = false;
+        bool hasFolded = false;
     };
 
-    TableEntry& entryFor(const QString& table, const List& list);
+    TableEntry& entryFor(const QString& table, const List& list, Qt::CaseSensitivity cs);
     TableEntry* validEntry(const QString& table);
     static void rebuild(TableEntry& entry, const List& list);
+    static void fillHash(TableEntry& entry, Qt::CaseSensitivity cs);
     static Slot slotFor(const std::shared_ptr<BrimelGenerics::LeadRuleCondition>& lrc);
     static void addPosition(TableEntry& entry, const Slot& slot, int position);
     static void removePosition(TableEntry& entry, int position);

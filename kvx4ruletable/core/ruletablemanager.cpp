@@ -463,6 +463,11 @@ BrimelGenerics::LeadRuleCondition* RuleTableManager::findLeadRuleCondition(const
     return position < 0 ? nullptr : list.at(position).get();
 }
 
+QVector<int> RuleTableManager::leadRuleConditionRowsIgnoringCase(const QString& tableName, const QString& name)
+{
+    return mIndex->all(tableName, tableList(tableName), name, Qt::CaseInsensitive);
+}
+
 bool RuleTableManager::hasLeadRuleCondition(const QString& tableName, const QStringList& names)
 {
     if (names.isEmpty() || !mLeadRuleConditions.contains(tableName))

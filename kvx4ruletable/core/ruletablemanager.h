@@ -119,6 +119,8 @@ public:
     virtual void setRuleType(KVX4DataDef::RuleType ruleType);
     virtual bool rulesChanged();
     virtual bool hasLeadRuleCondition(const QString& tableName, const QStringList& names);
+    // The positions in the table's list of every entry named `name` ignoring case, ascending.
+    QVector<int> leadRuleConditionRowsIgnoringCase(const QString& tableName, const QString& name);
     virtual void applyRules(const QString& tableName);
     virtual void setRuleValueText(const QModelIndex& index, const QString& tableName, const QString& conditionName,
                                   const QString& value, TermDataPtr termData);

@@ -201,18 +201,20 @@ void FilterProxyModel::sort(int column, Qt::SortOrder order)
             const int type = mSortKeys.at(row).userType();
             allTexts = allTexts && (type == QMetaType::QString || type == QMetaType::UnknownType);
         }
-        // Texts compare as compareValues compares them, without going through QVariant each time.
+        // Texts: their places in the order compareValues gives them, worked out once; the comparisons of
+        // the sort then compare two numbers.
         if (allTexts) {
-            mSortTexts.resize(rows);
+            QVector<QString> texts(rows);
             for (int row = 0; row < rows; ++row)
-                mSortTexts[row] = mSortKeys.at(row).toString();
+                texts[row] = mSortKeys.at(row).toString();
             mSortKeys.clear();
+            mSortRanks = FilterValueOrder::textRanks(texts);
         }
         mSortKeysColumn = column;
     }
     QSortFilterProxyModel::sort(column, order);
     mSortKeys.clear();
-    mSortTexts.clear();
+    mSortRanks.clear();
     mSortKeysColumn = -1;
 }
 
@@ -221,8 +223,8 @@ bool FilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& righ
     if (mSortKeysColumn >= 0 && left.column() == mSortKeysColumn && right.column() == mSortKeysColumn
         && left.model() == sourceModel() && right.model() == sourceModel() && !left.parent().isValid()
         && !right.parent().isValid()) {
-        if (left.row() < mSortTexts.size() && right.row() < mSortTexts.size())
-            return FilterValueOrder::compareTexts(mSortTexts.at(left.row()), mSortTexts.at(right.row())) < 0;
+        if (left.row() < mSortRanks.size() && right.row() < mSortRanks.size())
+            return mSortRanks.at(left.row()) < mSortRanks.at(right.row());
         if (left.row() < mSortKeys.size() && right.row() < mSortKeys.size())
             return FilterValueOrder::compareValues(mSortKeys.at(left.row()), mSortKeys.at(right.row())) < 0;
     }

@@ -64,9 +64,9 @@ private:
     bool scatteredFilterChange() const;
 
     QMap<int, ColumnFilter> mColumnFilters;
-    // The sort role's values of the column being sorted, by source row; only while sort() runs. Texts
-    // when every value of the column is a text (or none), else the values.
-    QVector<QString> mSortTexts;
+    // The sort role's values of the column being sorted, by source row; only while sort() runs. When every
+    // value of the column is a text (or none), the ranks of the texts (FilterValueOrder::textRanks) instead.
+    QVector<int> mSortRanks;
     QVector<QVariant> mSortKeys;
     int mSortKeysColumn = -1;
     // The column whose own filter filterAcceptsRow leaves out (-1: none); set while filterableItemList runs.

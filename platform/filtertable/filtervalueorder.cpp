@@ -1,5 +1,8 @@
 #include "filtervalueorder.h"
 
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,7 +94,9 @@ int compareNumbers(const QString& a, const NumberPrefix& x, const QString& b, co
     return negX ? -magnitude : magnitude;
 }
 
-// Natural, case-insensitive order: runs of digits compare by their value.
+// Natural, case-insensitive order: runs of digits compare by their value. Folded: both texts are case-folded
+// already (foldText), so the characters compare as they are.
+template <bool Folded>
 int naturalCompare(const QChar* a, int na, const QChar* b, int nb)
 {
     int i = 0;
@@ -120,8 +125,8 @@ int naturalCompare(const QChar* a, int na, const QChar* b, int nb)
             j = ej;
             continue;
         }
-        const int fa = a[i].toCaseFolded().unicode();
-        const int fb = b[j].toCaseFolded().unicode();
+        const int fa = Folded ? a[i].unicode() : a[i].toCaseFolded().unicode();
+        const int fb = Folded ? b[j].unicode() : b[j].toCaseFolded().unicode();
         if (fa != fb)
             return fa - fb;
         ++i;
@@ -161,6 +166,48 @@ int threeWay(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Every UTF-16 unit case-folded as naturalCompare folds it; folding leaves digits, signs and points as they
+// are and keeps the length, so number prefixes and digit runs stay where they were.
+QString foldText(const QString& text)
+{
+    const auto fold = [](QChar c) {
+        const ushort u = c.unicode();
+        if (u < 0x80)
+            return u >= 'A' && u <= 'Z' ? QChar(ushort(u + ('a' - 'A'))) : c;
+        return c.toCaseFolded();
+    };
+    // A text that folding leaves as it is is shared, not copied.
+    int first = 0;
+    while (first < text.size() && fold(text.at(first)) == text.at(first))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString folded = text;
+    QChar* out = folded.data();
+    for (int i = first; i < folded.size(); ++i)
+        out[i] = fold(out[i]);
+    return folded;
+}
+
+// compareTexts without its tie-break, on texts whose number prefixes are known.
+template <bool Folded>
+int compareUntied(const QString& left, const NumberPrefix& leftNumber, bool leftIsNumber, const QString& right,
+                  const NumberPrefix& rightNumber, bool rightIsNumber)
+{
+    if (left.isEmpty() || right.isEmpty())
+        return int(!left.isEmpty()) - int(!right.isEmpty());
+    if (leftIsNumber != rightIsNumber)
+        return leftIsNumber ? -1 : 1;
+    if (leftIsNumber) {
+        const int result = compareNumbers(left, leftNumber, right, rightNumber);
+        if (result != 0)
+            return result;
+        return naturalCompare<Folded>(left.constData() + leftNumber.end, left.size() - leftNumber.end,
+                                      right.constData() + rightNumber.end, right.size() - rightNumber.end);
+    }
+    return naturalCompare<Folded>(left.constData(), left.size(), right.constData(), right.size());
+}
+
 } // namespace
 
 namespace FilterValueOrder {
@@ -174,21 +221,57 @@ int compareTexts(const QString& left, const QString& right)
     NumberPrefix rightNumber;
     const bool leftIsNumber = leadingNumber(left, &leftNumber);
     const bool rightIsNumber = leadingNumber(right, &rightNumber);
-    if (leftIsNumber != rightIsNumber)
-        return leftIsNumber ? -1 : 1;
-
-    int result = 0;
-    if (leftIsNumber) {
-        result = compareNumbers(left, leftNumber, right, rightNumber);
-        if (result == 0)
-            result = naturalCompare(left.constData() + leftNumber.end, left.size() - leftNumber.end,
-                                    right.constData() + rightNumber.end, right.size() - rightNumber.end);
-    } else {
-        result = naturalCompare(left.constData(), left.size(), right.constData(), right.size());
-    }
+    const int result =
+        compareUntied<false>(left, leftNumber, leftIsNumber, right, rightNumber, rightIsNumber);
     if (result != 0)
         return result;
     return left.compare(right, Qt::CaseSensitive);
+}
+
+QVector<int> textRanks(const QVector<QString>& texts)
+{
+    // Columns repeat their values: each distinct text is prepared and sorted once. Distinct texts never
+    // compare equal (the tie-break is case-sensitive), so a text's rank is its place among them.
+    struct Key
+    {
+        QString text;
+        QString folded;
+        NumberPrefix number;
+        bool isNumber = false;
+    };
+    const int count = texts.size();
+    QVector<int> ranks(count);
+    QVector<Key> keys;
+    QHash<QString, int> distinct;
+    distinct.reserve(qMin(count, 1024));
+    for (int i = 0; i < count; ++i) {
+        const QString& text = texts.at(i);
+        auto it = distinct.constFind(text);
+        if (it == distinct.constEnd()) {
+            it = distinct.insert(text, keys.size());
+            Key key;
+            key.text = text;
+            key.folded = foldText(text);
+            key.isNumber = leadingNumber(key.folded, &key.number);
+            keys.append(key);
+        }
+        ranks[i] = it.value();
+    }
+    QVector<int> order(keys.size());
+    for (int k = 0; k < keys.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Key& x = keys.at(a);
+        const Key& y = keys.at(b);
+        const int result = compareUntied<true>(x.folded, x.number, x.isNumber, y.folded, y.number, y.isNumber);
+        return (result != 0 ? result : x.text.compare(y.text, Qt::CaseSensitive)) < 0;
+    });
+    QVector<int> place(keys.size());
+    for (int k = 0; k < order.size(); ++k)
+        place[order.at(k)] = k;
+    for (int& rank : ranks)
+        rank = place.at(rank);
+    return ranks;
 }
 
 int compareValues(const QVariant& left, const QVariant& right)

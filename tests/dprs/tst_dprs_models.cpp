@@ -52,6 +52,7 @@ private slots:
     void saveAndReload();
     void emptiedRowStaysARow_data();
     void emptiedRowStaysARow();
+    void ruleEditShowsInRowsOfSameName();
 };
 
 void TstDprsModels::createManager_data()
@@ -314,6 +315,44 @@ void TstDprsModels::emptiedRowStaysARow()
     QVERIFY(written);
     QCOMPARE(written->orderedConditionNames(), (QStringList{"Parts", "Parts0", "Parts00", "Bare"}));
     QVERIFY(capture.boxes().isEmpty());
+}
+
+void TstDprsModels::ruleEditShowsInRowsOfSameName()
+{
+    // Parts0 renamed PARTS: two rows whose names are equal ignoring case. A rule edit of the first goes to
+    // the rules of the last one (or of both when the rule is new); the texts shown, kept once read, must
+    // follow in every row.
+    FixtureRoot root;
+    QVERIFY(root.isValid());
+    const RuleType type = KVX4DataDef::ComponentRules;
+    QByteArray json = alphaJson(type);
+    json.replace("Parts0", "PARTS");
+    QFile file(root.filePath(QString::fromLatin1(kAlpha), type));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(json), qint64(json.size()));
+    file.close();
+    QCOMPARE(KVX4DataDef::SingleToneManager::GetInstance()->setDataRoot(root.path()), 0);
+    DprsTestEditor editor{type};
+    QVERIFY(editor.showSupplier(QString::fromLatin1(kAlpha)));
+    DprsTableModel* model = editor.model();
+    const auto manager = editor.manager();
+    QCOMPARE(rowNames(*manager), (QStringList{"Parts", "PARTS", "Bare"}));
+    const auto freshTexts = [&](int row) {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << manager->getCellText(model->index(row, column), "STANDARD", manager->getConditions());
+        return texts;
+    };
+    for (const char* column : {"Shield", "Fiducial#", "Center Fiducial Required"}) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            QCOMPARE(rowTexts(model, row), freshTexts(row));
+        const int at = manager->getColumnIndex(QString::fromLatin1(column));
+        QVERIFY(at >= 0);
+        const QString value = QString::fromLatin1(column) == QLatin1String("Fiducial#") ? "7" : "No";
+        QVERIFY(model->setStringData(model->index(PartsRow, at), value, Qt::EditRole));
+        for (int row = 0; row < model->rowCount(); ++row)
+            QCOMPARE(rowTexts(model, row), freshTexts(row));
+    }
 }
 
 QTEST_MAIN(TstDprsModels)

@@ -28,6 +28,7 @@ private slots:
     void sorting();
     void compareTexts_data();
     void compareTexts();
+    void textRanksFollowCompareTexts();
 
 private:
     QStringList shownNames() const;
@@ -285,6 +286,32 @@ void TestFilterTableProxy::compareTexts()
     const int backward = FilterValueOrder::compareTexts(right, left);
     QCOMPARE((forward > 0) - (forward < 0), sign);
     QCOMPARE((backward > 0) - (backward < 0), -sign);
+}
+
+void TestFilterTableProxy::textRanksFollowCompareTexts()
+{
+    // The sort compares the ranks of texts prepared once (folded in advance): every pair must come out as
+    // compareTexts orders it, also for non-ASCII letters, whose folding differs from ASCII's.
+    const QVector<QString> texts = {
+        "",      "abc",   "ABC",   "ABD",   "R2",    "R10",   "R007",  "r10",   "0.5",   "0.25", "-10",
+        "-2",    "-1.5",  "-1.25", "1.10",  "1.9",   ".5",    "0.4",   "-0.001", "0",    "-0", "10 mil",
+        "10 MM", "10 mm", "99",    "a",     "-",     "5",     "Äb",    "äc",    "äb", "Äz", "äa",   "Straße", "STRASSE",
+        "Σx",    "σy",    "ςz",    "\U0001D400", "a1b2", "A1B10", "x", "X", "abc", "Zeta", "zeta",
+    };
+    const QVector<int> ranks = FilterValueOrder::textRanks(texts);
+    QCOMPARE(ranks.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = 0; j < texts.size(); ++j) {
+            const int expected = FilterValueOrder::compareTexts(texts.at(i), texts.at(j));
+            const int byRank = ranks.at(i) - ranks.at(j);
+            if ((expected > 0) - (expected < 0) != (byRank > 0) - (byRank < 0))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" against \"%2\": compareTexts %3, ranks %4 and %5")
+                                     .arg(texts.at(i), texts.at(j))
+                                     .arg(expected)
+                                     .arg(ranks.at(i))
+                                     .arg(ranks.at(j))));
+        }
+    }
 }
 
 QTEST_MAIN(TestFilterTableProxy)

@@ -1,6 +1,8 @@
 // Rule table manager: loading, reading cells, term value text and the name index.
 #include "ruletable_fixture.h"
 
+#include <leadruleconditionindex.h>
+
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 
@@ -33,6 +35,8 @@ private slots:
     void columnLookupIgnoresCase();
     void leadRuleConditionLookups();
     void firstAndLastOfEqualNames();
+    void indexMatchesIgnoringCaseAsCompare_data();
+    void indexMatchesIgnoringCaseAsCompare();
     void readingFailsCheck_data();
     void readingFailsCheck();
     void cellOptions();
@@ -302,6 +306,45 @@ void TestRuleTable::leadRuleConditionLookups()
     QVERIFY(manager->getConditionRules("NEW", other).isEmpty());
     QVERIFY(manager->getLeadRuleConditionMap().contains("NEW"));
     QVERIFY(manager->getLeadRuleConditions("NEW").isEmpty());
+}
+
+void TestRuleTable::indexMatchesIgnoringCaseAsCompare_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("ASCII capitals") << "SO8";
+    QTest::newRow("ASCII lower case") << "so8";
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("ÄB");
+    QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212Aey");
+    QTest::newRow("final sigma folds to sigma") << QString::fromUtf8("ΟΔΟΣ");
+    QTest::newRow("letter outside the BMP") << QString::fromUtf8("\U00010400x");
+    QTest::newRow("no such name") << "absent";
+}
+
+void TestRuleTable::indexMatchesIgnoringCaseAsCompare()
+{
+    // The index's case-folded keys must gather every name that QString::compare calls equal ignoring case,
+    // before and after a row goes in at the top.
+    QFETCH(QString, query);
+    const QStringList names = {"so8",  "SO8",  "So8", "so9",       QString::fromUtf8("äb"), QString::fromUtf8("Äb"),
+                               "key",  "KEY",  "ab",  QString::fromUtf8("οδος"), QString::fromUtf8("οδοσ"),
+                               QString::fromUtf8("\U00010428X"), QString::fromUtf8("\U00010400x"), "absenT"};
+    LeadRuleConditionIndex::List list;
+    for (const QString& name : names)
+        list.append(std::make_shared<LeadRuleCondition>(name));
+    LeadRuleConditionIndex index;
+    const auto expected = [&] {
+        QVector<int> positions;
+        for (int i = 0; i < list.size(); ++i) {
+            if (QString::compare(list.at(i)->getName(), query, Qt::CaseInsensitive) == 0)
+                positions.append(i);
+        }
+        return positions;
+    };
+    QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
+    list.prepend(std::make_shared<LeadRuleCondition>(query.toUpper()));
+    index.inserted("T", list, 0);
+    QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
+    QCOMPARE(index.first("T", list, query.toUpper(), Qt::CaseSensitive), 0);
 }
 
 void TestRuleTable::firstAndLastOfEqualNames()
