@@ -282,6 +282,60 @@ void LeadRulesSet::removeTermFromConditions(const QString& termName)
         markChanged();
 }
 
+bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
+{
+    const QString key = Condition::termKey(termName);
+    return std::any_of(mConditions.begin(), mConditions.end(),
+                       [&key](const std::unique_ptr<Condition>& condition) { return condition->mTermIndex.contains(key); });
+}
+
+bool LeadRulesSet::hasConditionsBesides(const QList<std::shared_ptr<Condition>>& rows) const
+{
+    std::vector<const Condition*> matched;
+    matched.reserve(static_cast<size_t>(rows.size()));
+    for (const auto& row : rows) {
+        if (const Condition* own = row ? getConditionByName(row->getName()) : nullptr)
+            matched.push_back(own);
+    }
+    std::sort(matched.begin(), matched.end());
+    return size_t(std::unique(matched.begin(), matched.end()) - matched.begin()) != mConditions.size();
+}
+
+void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm)
+{
+    if (hasConditionsBesides(rows))
+        clearConditions();
+    for (const auto& row : rows) {
+        if (row)
+            addCondition(*row);
+    }
+    removeTermFromConditions(dropTerm);
+}
+
+bool LeadRulesSet::takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const
+{
+    const QString key = Condition::termKey(dropTerm);
+    if (hasConditionsBesides(rows)) {
+        // clearConditions would remove those that no rule names; the others keep the term check below.
+        QSet<QString> named;
+        for (const auto& table : mTables)
+            for (int i = 0; i < table->getRuleCount(); ++i)
+                named.insert(table->getRule(i)->getCondition());
+        for (const auto& condition : mConditions) {
+            if (!named.contains(condition->getName()) || condition->mTermIndex.contains(key))
+                return true;
+        }
+    }
+    for (const auto& row : rows) {
+        if (!row)
+            continue;
+        const Condition* own = getConditionByName(row->getName());
+        if (!own || (own != row.get() && !own->sameContent(*row)) || own->mTermIndex.contains(key))
+            return true;
+    }
+    return false;
+}
+
 void LeadRulesSet::ensureCondition(const QString& name, const QString& table)
 {
     if (hasCondition(name))

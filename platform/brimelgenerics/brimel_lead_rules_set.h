@@ -98,6 +98,13 @@ public:
     void recalculatePriority(const QList<std::shared_ptr<Condition>>& conditions);
     // Removes the term of that name (ignoring case) from every condition.
     void removeTermFromConditions(const QString& termName);
+    // Whether a condition holds a term of that name (ignoring case).
+    bool conditionsHoldTerm(const QString& termName) const;
+    // The conditions become `rows`: clearConditions(), addCondition() of each row (nulls skipped), then
+    // removeTermFromConditions(dropTerm), in one pass over the set where nothing is to be removed.
+    void takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm);
+    // Whether takeConditions(rows, dropTerm) would change the set.
+    bool takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const;
 
     // ---- rules
     // A new rule of `ruleName` for `condition`, with an empty text value and the value type of the
@@ -163,6 +170,8 @@ private:
     using DefinitionMap = QHash<QString, DefinitionEntry>; // key: name in lower case
 
     void copyFrom(const LeadRulesSet& other);
+    // Whether some condition of the set is no row's: then clearConditions has work to do.
+    bool hasConditionsBesides(const QList<std::shared_ptr<Condition>>& rows) const;
     void rebuildConditionIndex() const;
     // Adds an empty condition `name` (with a log line) when rules of `table` name it and the set
     // has none.
