@@ -595,7 +595,8 @@ int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
 {
     recalculatePriorities();
     // The set is changed (and a shared one copied) only where its conditions are not the rows already.
-    if (mRuleSet->takeConditionsChanges(mConditionOrigData, kNameColumn))
+    // A set of its own is changed in place; a shared one is looked at first.
+    if (!mRuleSet.isShared() || mRuleSet->takeConditionsChanges(mConditionOrigData, kNameColumn))
         mRuleSet.edit().takeConditions(mConditionOrigData, kNameColumn);
     // The tables as the subclasses want them stored (the lists' rules, which applyRules has put there).
     LeadRulesSet& working = mRuleSet.edit();

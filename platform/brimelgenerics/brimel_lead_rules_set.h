@@ -77,6 +77,11 @@ public:
     // All condition names in the order added.
     QStringList conditionNames() const;
     int getConditionCount() const { return static_cast<int>(mConditions.size()); }
+    // The condition at a position in the order added (0 .. count-1); null outside.
+    const Condition* conditionAt(int index) const
+    {
+        return index >= 0 && index < getConditionCount() ? mConditions[static_cast<size_t>(index)].get() : nullptr;
+    }
 
     // Adds a copy; a condition of the same name is overwritten in place.
     void addCondition(const Condition& condition);
