@@ -289,21 +289,29 @@ bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
                        [&key](const std::unique_ptr<Condition>& condition) { return condition->mTermIndex.contains(key); });
 }
 
-bool LeadRulesSet::hasConditionsBesides(const QList<std::shared_ptr<Condition>>& rows) const
+bool LeadRulesSet::clearConditionsRemoves() const
 {
-    std::vector<const Condition*> matched;
-    matched.reserve(static_cast<size_t>(rows.size()));
-    for (const auto& row : rows) {
-        if (const Condition* own = row ? getConditionByName(row->getName()) : nullptr)
-            matched.push_back(own);
+    // The conditions the rules name, each looked up once per run of rules of one condition.
+    std::vector<const Condition*> named;
+    named.reserve(mConditions.size());
+    for (const auto& table : mTables) {
+        const QString* previous = nullptr;
+        for (int i = 0; i < table->getRuleCount(); ++i) {
+            const QString& name = table->getRule(i)->getCondition();
+            if (previous && *previous == name)
+                continue;
+            previous = &name;
+            if (const Condition* condition = getConditionByName(name))
+                named.push_back(condition);
+        }
     }
-    std::sort(matched.begin(), matched.end());
-    return size_t(std::unique(matched.begin(), matched.end()) - matched.begin()) != mConditions.size();
+    std::sort(named.begin(), named.end());
+    return size_t(std::unique(named.begin(), named.end()) - named.begin()) != mConditions.size();
 }
 
 void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm)
 {
-    if (hasConditionsBesides(rows))
+    if (clearConditionsRemoves())
         clearConditions();
     for (const auto& row : rows) {
         if (row)
@@ -314,23 +322,19 @@ void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows,
 
 bool LeadRulesSet::takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const
 {
+    // A condition that clearConditions removes goes, or comes back at the end: taken as a change.
+    if (clearConditionsRemoves())
+        return true;
     const QString key = Condition::termKey(dropTerm);
-    if (hasConditionsBesides(rows)) {
-        // clearConditions would remove those that no rule names; the others keep the term check below.
-        QSet<QString> named;
-        for (const auto& table : mTables)
-            for (int i = 0; i < table->getRuleCount(); ++i)
-                named.insert(table->getRule(i)->getCondition());
-        for (const auto& condition : mConditions) {
-            if (!named.contains(condition->getName()) || condition->mTermIndex.contains(key))
-                return true;
-        }
+    for (const auto& condition : mConditions) {
+        if (condition->mTermIndex.contains(key))
+            return true;
     }
     for (const auto& row : rows) {
         if (!row)
             continue;
         const Condition* own = getConditionByName(row->getName());
-        if (!own || (own != row.get() && !own->sameContent(*row)) || own->mTermIndex.contains(key))
+        if (!own || (own != row.get() && !own->sameContent(*row)))
             return true;
     }
     return false;

@@ -106,7 +106,7 @@ public:
     // Whether a condition holds a term of that name (ignoring case).
     bool conditionsHoldTerm(const QString& termName) const;
     // The conditions become `rows`: clearConditions(), addCondition() of each row (nulls skipped), then
-    // removeTermFromConditions(dropTerm), in one pass over the set where nothing is to be removed.
+    // removeTermFromConditions(dropTerm); clearConditions only where it has a condition to remove.
     void takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm);
     // Whether takeConditions(rows, dropTerm) would change the set.
     bool takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const;
@@ -175,8 +175,8 @@ private:
     using DefinitionMap = QHash<QString, DefinitionEntry>; // key: name in lower case
 
     void copyFrom(const LeadRulesSet& other);
-    // Whether some condition of the set is no row's: then clearConditions has work to do.
-    bool hasConditionsBesides(const QList<std::shared_ptr<Condition>>& rows) const;
+    // Whether clearConditions would remove a condition (one that no rule names).
+    bool clearConditionsRemoves() const;
     void rebuildConditionIndex() const;
     // Adds an empty condition `name` (with a log line) when rules of `table` name it and the set
     // has none.
