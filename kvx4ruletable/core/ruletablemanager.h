@@ -54,7 +54,8 @@ private:
 };
 
 // The editable table view of one supplier's rule set and the only place where editors touch rule data.
-// It works on a private copy of the rule set: row r is the condition mConditionOrigData[r], column c is
+// It works on a copy of its own of the rule set (shared with the service until the manager first changes
+// it, see SharedRuleSet): row r is the condition mConditionOrigData[r], column c is
 // mTermData[c] (rule columns first), and for every rule table mLeadRuleConditions holds one
 // LeadRuleCondition per row, in row order. It answers every question a model, delegate or editor asks
 // about a cell, applies cell and row edits to the copy, and writes the copy back and hands it to the
@@ -160,6 +161,7 @@ public:
     virtual int updateTermDefinition(QString& name, QStringList& values);
     virtual bool hasExtraRule(const QModelIndex& index);
     virtual int getColumnCount();
+    // Called by saveRuleSet for every table of the set about to be stored, before the store.
     virtual void onTableSaved(LeadRuleTable* table);
     virtual QString getTermDefault(const QModelIndex& index);
     virtual bool buildLeadRuleConditions(LeadRuleTable* table);

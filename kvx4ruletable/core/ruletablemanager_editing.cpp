@@ -537,7 +537,11 @@ void RuleTableManager::recalculatePriorities()
         if (mConditionOrigData.at(row))
             mConditionOrigData.at(row)->setPriority(row + 1);
     }
-    // A shared set is copied only when a priority differs.
+    // A shared set is copied only when a priority differs; a set of its own is changed in place.
+    if (!mRuleSet.isShared()) {
+        mRuleSet.edit().recalculatePriority(mConditionOrigData);
+        return;
+    }
     for (const ConditionPtr& row : qAsConst(mConditionOrigData)) {
         const Condition* own = row ? mRuleSet->getConditionByName(row->getName()) : nullptr;
         if (own && own != row.get() && own->getPriority() != row->getPriority()) {
@@ -582,8 +586,9 @@ void RuleTableManager::storeTableRules(const QString& tableName)
                 rules.append(rule);
         }
     }
-    // A table that holds these rules already is left as it is (a shared set is not copied for it).
-    const LeadRuleTable* table = mRuleSet->getLeadRuleTable(tableName);
+    // A table of a shared set that holds these rules already is left as it is (the set is not copied for
+    // it); a set of its own keeps its equal rules in updateRules.
+    const LeadRuleTable* table = mRuleSet.isShared() ? mRuleSet->getLeadRuleTable(tableName) : nullptr;
     bool same = table && table->getRuleCount() == rules.size();
     for (int i = 0; same && i < rules.size(); ++i)
         same = table->getRule(i)->sameContent(*rules.at(i));

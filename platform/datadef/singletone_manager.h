@@ -130,7 +130,8 @@ public:
     // root.
     int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
     // storeRuleSet of a shared set, without a copy: the service keeps a share. Nobody changes the set
-    // from here on (a sharer that wants to change it copies it first).
+    // from here on (a sharer that wants to change it copies it first). The set must have been made as a
+    // non-const LeadRulesSet: the getters above hand it out as one.
     int storeSharedRuleSet(const QString& supplier, std::shared_ptr<const BrimelGenerics::LeadRulesSet> ruleSet,
                            int kind);
     // Writes the supplier's unsaved rule sets of a SaveKind, each atomically, and clears their unsaved
