@@ -586,14 +586,9 @@ void RuleTableManager::storeTableRules(const QString& tableName)
                 rules.append(rule);
         }
     }
-    // A table of a shared set that holds these rules already is left as it is (the set is not copied for
-    // it); a set of its own keeps its equal rules in updateRules.
-    const LeadRuleTable* table = mRuleSet.isShared() ? mRuleSet->getLeadRuleTable(tableName) : nullptr;
-    bool same = table && table->getRuleCount() == rules.size();
-    for (int i = 0; same && i < rules.size(); ++i)
-        same = table->getRule(i)->sameContent(*rules.at(i));
-    if (!same)
-        mRuleSet.edit().updateRules(tableName, rules);
+    // A shared set is copied here: a save changes some table or condition anyway, and comparing first
+    // would compare the rules twice.
+    mRuleSet.edit().updateRules(tableName, rules);
 }
 
 int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
