@@ -150,7 +150,7 @@ void CmpClassManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
 bool CmpClassManager::afterRowInserted(const QString& baseType, const QString& newConditionName,
                                        const QModelIndex& index)
 {
-    mRuleSet->addRule(newConditionName, baseType, index.row() + 1);
+    mRuleSet.edit().addRule(newConditionName, baseType, index.row() + 1);
     return true;
 }
 

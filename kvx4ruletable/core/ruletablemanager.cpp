@@ -16,8 +16,23 @@ namespace {
 const QString kBaseType = QStringLiteral("BaseType");
 }
 
+SharedRuleSet::SharedRuleSet(const LeadRulesSet& ruleSet)
+    : mSet(KVX4DataDef::SingleToneManager::GetInstance()->shareOf(&ruleSet))
+{
+    if (!mSet)
+        mSet = std::make_shared<LeadRulesSet>(ruleSet);
+}
+
+BrimelGenerics::LeadRulesSet& SharedRuleSet::edit()
+{
+    if (mSet.use_count() > 1)
+        mSet = std::make_shared<LeadRulesSet>(*mSet);
+    // Made non-const (see mSet), and no one else holds it now.
+    return const_cast<LeadRulesSet&>(*mSet);
+}
+
 RuleTableManager::RuleTableManager(const LeadRulesSet& ruleSet)
-    : mRuleSet(std::make_shared<LeadRulesSet>(ruleSet)), mIndex(std::make_unique<LeadRuleConditionIndex>())
+    : mRuleSet(ruleSet), mIndex(std::make_unique<LeadRuleConditionIndex>())
 {
 }
 
@@ -434,7 +449,7 @@ int RuleTableManager::updateTermDefinition(QString& name, QStringList& values)
 {
     if (!mRuleSet)
         return InternalException::InternalCheckFailed;
-    return mRuleSet->updateTermDef(name, values);
+    return mRuleSet.edit().updateTermDef(name, values);
 }
 
 bool RuleTableManager::hasExtraRule(const QModelIndex&)
@@ -529,24 +544,27 @@ LeadRulePtr RuleTableManager::getLeadRule(const QModelIndex& index, const QStrin
 
 LeadRulePtr RuleTableManager::createLeadRule(const QString& ruleName, const QString& conditionName, int row)
 {
-    return mRuleSet->addSingleRule(conditionName, ruleName, row + 1);
+    return mRuleSet.edit().addSingleRule(conditionName, ruleName, row + 1);
 }
 
 // ---- change state
 
 bool RuleTableManager::isChanged()
 {
-    return mRuleSet->isChanged();
+    return mRuleSet->isChanged() || mChangedAtStore;
 }
 
 bool RuleTableManager::rulesChanged()
 {
-    return mRuleSet->rulesChanged();
+    return mRuleSet->rulesChanged() || mRulesChangedAtStore;
 }
 
 void RuleTableManager::resetChanged()
 {
-    mRuleSet->reset_changed();
+    mChangedAtStore = false;
+    mRulesChangedAtStore = false;
+    if (mRuleSet->isChanged() || mRuleSet->rulesChanged())
+        mRuleSet.edit().reset_changed();
 }
 
 bool RuleTableManager::isDataChanged()

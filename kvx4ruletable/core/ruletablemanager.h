@@ -28,8 +28,34 @@ using LeadRuleConditionList = QList<LeadRuleConditionPtr>;
 // Table name -> one LeadRuleCondition per row, in row order.
 using LeadRuleConditionMap = QMap<QString, LeadRuleConditionList>;
 
+// The rule set a manager works on, copy-on-write: read through -> and *, changed only through edit(),
+// which first copies the set while another owner (the data-definition service) shares it. So a manager
+// opened on the service's set and a store that hands the service the manager's set copy nothing until
+// the manager changes the set, and what the service holds never changes under it.
+class KVX4RULETABLE_EXPORT SharedRuleSet
+{
+public:
+    using LeadRulesSet = BrimelGenerics::LeadRulesSet;
+
+    // Shares `ruleSet` when the service holds it, else copies it.
+    explicit SharedRuleSet(const LeadRulesSet& ruleSet);
+    const LeadRulesSet* operator->() const { return mSet.get(); }
+    const LeadRulesSet& operator*() const { return *mSet; }
+    explicit operator bool() const { return mSet != nullptr; }
+    // The set to change; a copy of it first when it is shared.
+    LeadRulesSet& edit();
+    // A share for another owner; edit() copies from then on while the other owner keeps it.
+    std::shared_ptr<const LeadRulesSet> share() const { return mSet; }
+    bool isShared() const { return mSet.use_count() > 1; }
+
+private:
+    // Always made as a non-const LeadRulesSet: edit() may change it once it is not shared.
+    std::shared_ptr<const LeadRulesSet> mSet;
+};
+
 // The editable table view of one supplier's rule set and the only place where editors touch rule data.
-// It works on a private copy of the rule set: row r is the condition mConditionOrigData[r], column c is
+// It works on a copy of its own of the rule set (shared with the service until the manager first changes
+// it, see SharedRuleSet): row r is the condition mConditionOrigData[r], column c is
 // mTermData[c] (rule columns first), and for every rule table mLeadRuleConditions holds one
 // LeadRuleCondition per row, in row order. It answers every question a model, delegate or editor asks
 // about a cell, applies cell and row edits to the copy, and writes the copy back and hands it to the
@@ -137,6 +163,7 @@ public:
     virtual int updateTermDefinition(QString& name, QStringList& values);
     virtual bool hasExtraRule(const QModelIndex& index);
     virtual int getColumnCount();
+    // Called by saveRuleSet for every table of the set about to be stored, before the store.
     virtual void onTableSaved(LeadRuleTable* table);
     virtual QString getTermDefault(const QModelIndex& index);
     virtual bool buildLeadRuleConditions(LeadRuleTable* table);
@@ -228,7 +255,7 @@ protected:
     virtual QString firstRowBaseName();
     virtual void onFirstRowMade(Condition& condition, QMap<QString, LeadRuleConditionPtr>& entries);
 
-    std::shared_ptr<LeadRulesSet> mRuleSet;
+    SharedRuleSet mRuleSet;
     TermDataList mTermData;
     BrimelGenerics::UnitsSensitiveEntity_Interface* mUnitsProvider = nullptr; // not owned
     UnitsEnum mUnits = BrimelGenerics::Units::Inch;
@@ -260,6 +287,9 @@ private:
     ConditionList mConditionOrigData;
     std::unique_ptr<LeadRuleConditionIndex> mIndex;
     bool mDataChanged = false;
+    // The set's change marks when it was stored: a stored set carries none, the manager keeps them.
+    bool mChangedAtStore = false;
+    bool mRulesChangedAtStore = false;
     quint64 mStoreCount = 0;
 };
 

@@ -210,7 +210,7 @@ void RuleTableManager::renameCondition(const QModelIndex& index, const QString& 
     checkNewConditionName(newName);
     // The row's rules follow the condition into its new name in every table.
     replaceRowLeadRuleConditions(index.row(), oldName, newName);
-    mRuleSet->setCondition(oldName, newName);
+    mRuleSet.edit().setCondition(oldName, newName);
     cnd->setName(newName);
 }
 
@@ -241,7 +241,7 @@ void RuleTableManager::applyNameEdit(ConditionPtr condition, const QModelIndex& 
     replaceRowLeadRuleConditions(index.row(), oldName, newName);
     condition->setName(newName);
     mConditionOrigData[index.row()] = condition;
-    mRuleSet->setCondition(oldName, newName);
+    mRuleSet.edit().setCondition(oldName, newName);
 }
 
 // ---- adding and copying rows
@@ -280,7 +280,7 @@ ConditionPtr RuleTableManager::insertRow(const QString& name, const QModelIndex&
     onRowInserted(source, condition);
 
     mConditionOrigData.insert(row + 1, condition);
-    mRuleSet->addCondition(*condition);
+    mRuleSet.edit().addCondition(*condition);
     recalculatePriorities();
 
     QList<QPair<QString, LeadRuleConditionPtr>> entries;
@@ -322,7 +322,7 @@ ConditionPtr RuleTableManager::insertRowCopy(const QString& name, const QModelIn
     onRowInserted(sourceCnd, copy);
 
     mConditionOrigData.insert(row + 1, copy);
-    mRuleSet->addCondition(*copy);
+    mRuleSet.edit().addCondition(*copy);
     recalculatePriorities();
 
     for (const auto& entry : qAsConst(sources))
@@ -344,7 +344,7 @@ bool RuleTableManager::addFirstRow()
     onFirstRowMade(*condition, entries);
 
     mConditionOrigData.append(condition);
-    mRuleSet->addCondition(*condition);
+    mRuleSet.edit().addCondition(*condition);
     recalculatePriorities();
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         it.value()->dataChanged(true);
@@ -466,7 +466,7 @@ void RuleTableManager::removeRowAt(const QString& tableName, int row)
     KVX4_CHECK(Module::RuleTable, currentCondition != NULL);
     const QString name = currentCondition->getName();
     mConditionOrigData.removeAt(row);
-    mRuleSet->deleteCondition(name);
+    mRuleSet.edit().deleteCondition(name);
     recalculatePriorities();
 
     // The row leaves every table: the lists stay parallel and no rule outlives its condition. Each list
@@ -475,7 +475,7 @@ void RuleTableManager::removeRowAt(const QString& tableName, int row)
     tables.removeAll(tableName);
     tables.prepend(tableName);
     for (const QString& table : qAsConst(tables)) {
-        mRuleSet->deleteRules(table, name);
+        mRuleSet.edit().deleteRules(table, name);
         auto it = mLeadRuleConditions.find(table);
         if (it == mLeadRuleConditions.end())
             continue;
@@ -537,7 +537,18 @@ void RuleTableManager::recalculatePriorities()
         if (mConditionOrigData.at(row))
             mConditionOrigData.at(row)->setPriority(row + 1);
     }
-    mRuleSet->recalculatePriority(mConditionOrigData);
+    // A shared set is copied only when a priority differs; a set of its own is changed in place.
+    if (!mRuleSet.isShared()) {
+        mRuleSet.edit().recalculatePriority(mConditionOrigData);
+        return;
+    }
+    for (const ConditionPtr& row : qAsConst(mConditionOrigData)) {
+        const Condition* own = row ? mRuleSet->getConditionByName(row->getName()) : nullptr;
+        if (own && own != row.get() && own->getPriority() != row->getPriority()) {
+            mRuleSet.edit().recalculatePriority(mConditionOrigData);
+            return;
+        }
+    }
 }
 
 // ---- saving and restoring
@@ -549,7 +560,7 @@ void RuleTableManager::setConditions(const ConditionList& conditions)
     plain.reserve(conditions.size());
     for (const ConditionPtr& condition : conditions)
         plain.append(condition.get());
-    mRuleSet->updateData(plain);
+    mRuleSet.edit().updateData(plain);
 }
 
 void RuleTableManager::setLeadRuleConditionMap(const LeadRuleConditionMap& map)
@@ -575,27 +586,31 @@ void RuleTableManager::storeTableRules(const QString& tableName)
                 rules.append(rule);
         }
     }
-    mRuleSet->updateRules(tableName, rules);
+    // A shared set is copied here: a save changes some table or condition anyway, and comparing first
+    // would compare the rules twice.
+    mRuleSet.edit().updateRules(tableName, rules);
 }
 
 int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
 {
     recalculatePriorities();
-    mRuleSet->clearConditions();
-    for (const ConditionPtr& condition : qAsConst(mConditionOrigData)) {
-        if (condition)
-            mRuleSet->addCondition(*condition);
-    }
-    mRuleSet->removeTermFromConditions(kNameColumn);
+    // The set is changed (and a shared one copied) only where its conditions are not the rows already.
+    // A set of its own is changed in place; a shared one is looked at first.
+    if (!mRuleSet.isShared() || mRuleSet->takeConditionsChanges(mConditionOrigData, kNameColumn))
+        mRuleSet.edit().takeConditions(mConditionOrigData, kNameColumn);
+    // The tables as the subclasses want them stored (the lists' rules, which applyRules has put there).
+    LeadRulesSet& working = mRuleSet.edit();
+    for (const QString& name : working.getAllNames())
+        onTableSaved(working.getLeadRuleTable(name));
+    // A stored set carries no change marks (the manager keeps them until resetChanged).
+    mChangedAtStore = mChangedAtStore || mRuleSet->isChanged();
+    mRulesChangedAtStore = mRulesChangedAtStore || mRuleSet->rulesChanged();
+    if (mRuleSet->isChanged() || mRuleSet->rulesChanged())
+        mRuleSet.edit().reset_changed();
 
-    // The one copy a store needs: the service owns its set (valid only until the next store) while the
-    // manager goes on editing its own.
-    auto copy = std::make_unique<LeadRulesSet>(*mRuleSet);
+    // The service shares the set instead of owning a copy; the manager's next change of it copies it.
     const QString target = supplier.isEmpty() ? mSupplierName : supplier;
-    // The service owns the copy from here on, also when it refuses it.
-    const int status = KVX4DataDef::SingleToneManager::GetInstance()->storeRuleSet(target, copy.release(), kind);
-    for (const QString& name : mRuleSet->getAllNames())
-        onTableSaved(mRuleSet->getLeadRuleTable(name));
+    const int status = KVX4DataDef::SingleToneManager::GetInstance()->storeSharedRuleSet(target, mRuleSet.share(), kind);
     if (status == 0)
         ++mStoreCount;
     KVX4_STATUS_CHECK(Module::RuleTable, status);

@@ -60,7 +60,7 @@ void RuleTableManager::restoreRowState(int row, const RowState& state)
     const ConditionPtr condition = checkedRow(row);
     const QString oldName = condition->getName();
     if (oldName != state.name())
-        mRuleSet->setCondition(oldName, state.name());
+        mRuleSet.edit().setCondition(oldName, state.name());
     // In place: whoever holds the row's condition keeps seeing the row.
     *condition = *state.condition;
     putEntries(row, state, false);
@@ -74,7 +74,7 @@ void RuleTableManager::insertRowState(int row, const RowState& state)
     KVX4_CHECK(Module::RuleTable, !mRuleSet->hasCondition(state.name()));
     auto condition = std::make_shared<Condition>(*state.condition);
     mConditionOrigData.insert(row, condition);
-    mRuleSet->addCondition(*condition);
+    mRuleSet.edit().addCondition(*condition);
     putEntries(row, state, true);
     recalculatePriorities();
     mDataChanged = true;

@@ -173,7 +173,8 @@ bool SolderingManager::confirmRowsDeletion(int)
 void SolderingManager::applyRules(const QString& tableName)
 {
     // "Name" is the column of the condition name; no condition keeps a term of it.
-    mRuleSet->removeTermFromConditions(kName);
+    if (mRuleSet->conditionsHoldTerm(kName))
+        mRuleSet.edit().removeTermFromConditions(kName);
     for (const ConditionPtr& condition : rows()) {
         if (condition)
             condition->removeTerm(kName);

@@ -282,6 +282,64 @@ void LeadRulesSet::removeTermFromConditions(const QString& termName)
         markChanged();
 }
 
+bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
+{
+    const QString key = Condition::termKey(termName);
+    return std::any_of(mConditions.begin(), mConditions.end(),
+                       [&key](const std::unique_ptr<Condition>& condition) { return condition->mTermIndex.contains(key); });
+}
+
+bool LeadRulesSet::clearConditionsRemoves() const
+{
+    // The conditions the rules name, each looked up once per run of rules of one condition.
+    std::vector<const Condition*> named;
+    named.reserve(mConditions.size());
+    for (const auto& table : mTables) {
+        const QString* previous = nullptr;
+        for (int i = 0; i < table->getRuleCount(); ++i) {
+            const QString& name = table->getRule(i)->getCondition();
+            if (previous && *previous == name)
+                continue;
+            previous = &name;
+            if (const Condition* condition = getConditionByName(name))
+                named.push_back(condition);
+        }
+    }
+    std::sort(named.begin(), named.end());
+    return size_t(std::unique(named.begin(), named.end()) - named.begin()) != mConditions.size();
+}
+
+void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm)
+{
+    if (clearConditionsRemoves())
+        clearConditions();
+    for (const auto& row : rows) {
+        if (row)
+            addCondition(*row);
+    }
+    removeTermFromConditions(dropTerm);
+}
+
+bool LeadRulesSet::takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const
+{
+    // A condition that clearConditions removes goes, or comes back at the end: taken as a change.
+    if (clearConditionsRemoves())
+        return true;
+    const QString key = Condition::termKey(dropTerm);
+    for (const auto& condition : mConditions) {
+        if (condition->mTermIndex.contains(key))
+            return true;
+    }
+    for (const auto& row : rows) {
+        if (!row)
+            continue;
+        const Condition* own = getConditionByName(row->getName());
+        if (!own || (own != row.get() && !own->sameContent(*row)))
+            return true;
+    }
+    return false;
+}
+
 void LeadRulesSet::ensureCondition(const QString& name, const QString& table)
 {
     if (hasCondition(name))

@@ -77,6 +77,11 @@ public:
     // All condition names in the order added.
     QStringList conditionNames() const;
     int getConditionCount() const { return static_cast<int>(mConditions.size()); }
+    // The condition at a position in the order added (0 .. count-1); null outside.
+    const Condition* conditionAt(int index) const
+    {
+        return index >= 0 && index < getConditionCount() ? mConditions[static_cast<size_t>(index)].get() : nullptr;
+    }
 
     // Adds a copy; a condition of the same name is overwritten in place.
     void addCondition(const Condition& condition);
@@ -98,6 +103,13 @@ public:
     void recalculatePriority(const QList<std::shared_ptr<Condition>>& conditions);
     // Removes the term of that name (ignoring case) from every condition.
     void removeTermFromConditions(const QString& termName);
+    // Whether a condition holds a term of that name (ignoring case).
+    bool conditionsHoldTerm(const QString& termName) const;
+    // The conditions become `rows`: clearConditions(), addCondition() of each row (nulls skipped), then
+    // removeTermFromConditions(dropTerm); clearConditions only where it has a condition to remove.
+    void takeConditions(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm);
+    // Whether takeConditions(rows, dropTerm) would change the set.
+    bool takeConditionsChanges(const QList<std::shared_ptr<Condition>>& rows, const QString& dropTerm) const;
 
     // ---- rules
     // A new rule of `ruleName` for `condition`, with an empty text value and the value type of the
@@ -163,6 +175,8 @@ private:
     using DefinitionMap = QHash<QString, DefinitionEntry>; // key: name in lower case
 
     void copyFrom(const LeadRulesSet& other);
+    // Whether clearConditions would remove a condition (one that no rule names).
+    bool clearConditionsRemoves() const;
     void rebuildConditionIndex() const;
     // Adds an empty condition `name` (with a log line) when rules of `table` name it and the set
     // has none.

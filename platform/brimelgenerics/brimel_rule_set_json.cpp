@@ -1213,10 +1213,8 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
     // About 100 bytes a condition, 200 a term and 150 a rule (with the indentation): the buffer is
     // made once, as growing it by doubling copies it over and over. Pages never written are not used.
     qint64 expected = 4096;
-    for (const QString& name : ruleSet.conditionNames()) {
-        const Condition* condition = ruleSet.getConditionByName(name);
-        expected += 100 + (condition ? 200 * qint64(condition->getTermCount()) : 0);
-    }
+    for (int i = 0; i < ruleSet.getConditionCount(); ++i)
+        expected += 100 + 200 * qint64(ruleSet.conditionAt(i)->getTermCount());
     for (const QString& tableName : ruleSet.getAllNames())
         expected += 150 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));

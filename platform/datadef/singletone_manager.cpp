@@ -341,7 +341,7 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, in
 {
     RuleSetSlot& slot = data.ruleSets[static_cast<size_t>(kind)];
     if (slot.loaded)
-        return slot.ruleSet.get();
+        return const_cast<BrimelGenerics::LeadRulesSet*>(slot.ruleSet.get());
     openSupplier(data);
     slot.loaded = true;
     const QString path = getSupplierFilePath(data.definition.name, kind);
@@ -373,7 +373,7 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::loadSlot(SupplierData& data, in
         slot.readBroken = true;
         logLine(QStringLiteral("%1; the rule set is left out").arg(slot.loadError));
     }
-    return slot.ruleSet.get();
+    return const_cast<BrimelGenerics::LeadRulesSet*>(slot.ruleSet.get());
 }
 
 QString SingleToneManager::takeLoadError(const QString& supplier, RuleType kind)
@@ -403,6 +403,27 @@ BrimelGenerics::LeadRulesSet* SingleToneManager::getRuleSet(const QString& suppl
     }
     SupplierData* data = supplierData(supplier);
     return data ? loadSlot(*data, kind) : nullptr;
+}
+
+std::shared_ptr<const BrimelGenerics::LeadRulesSet> SingleToneManager::shareRuleSet(const QString& supplier,
+                                                                                    RuleType kind)
+{
+    const BrimelGenerics::LeadRulesSet* set = getRuleSet(supplier, kind);
+    return set ? supplierData(supplier)->ruleSets[static_cast<size_t>(kind)].ruleSet : nullptr;
+}
+
+std::shared_ptr<const BrimelGenerics::LeadRulesSet>
+SingleToneManager::shareOf(const BrimelGenerics::LeadRulesSet* ruleSet) const
+{
+    if (!ruleSet)
+        return nullptr;
+    for (const auto& entry : mSuppliers) {
+        for (const RuleSetSlot& slot : entry.second->ruleSets) {
+            if (slot.ruleSet.get() == ruleSet)
+                return slot.ruleSet;
+        }
+    }
+    return nullptr;
 }
 
 BrimelGenerics::LeadRulesSet* SingleToneManager::getClassificationRuleSet(const QString& supplier)

@@ -56,6 +56,9 @@ struct SupplierDefinition
 // getRuleSet stays owned by the service. It is valid until that kind of that supplier is stored again,
 // or revertSupplierData, removeSupplierData or setDataRoot runs; callers copy it. storeRuleSet takes
 // ownership of the set it is given, also when it refuses it.
+// Rule sets are shared, never changed once held: shareRuleSet hands out a share of the set the service
+// holds, storeSharedRuleSet takes one. Whoever shares a set copies it before changing it, so what the
+// service holds changes only by a store.
 //
 // Supplier names are refused (log line, non-zero status or null, nothing read or written) when empty,
 // "." or "..", or when they contain "/", "\", a control character or a UTF-16 surrogate that is not
@@ -107,6 +110,10 @@ public:
     BrimelGenerics::LeadRulesSet* getSolderingRuleSet(const QString& supplier);
     BrimelGenerics::LeadRulesSet* getDprsRuleSet(RuleType type, const QString& supplier);
     BrimelGenerics::LeadRulesSet* getRuleSet(const QString& supplier, RuleType kind);
+    // The same set as getRuleSet, as a share that stays valid after the service lets go of it.
+    std::shared_ptr<const BrimelGenerics::LeadRulesSet> shareRuleSet(const QString& supplier, RuleType kind);
+    // The share of `ruleSet` when it is a set the service holds now; null otherwise.
+    std::shared_ptr<const BrimelGenerics::LeadRulesSet> shareOf(const BrimelGenerics::LeadRulesSet* ruleSet) const;
     // Why the last read of the supplier's file of `kind` failed (the logged text, naming the file and
     // the place), handed out once per read: empty afterwards, and when the file loaded, is absent or
     // has not been read. For the one error report a caller shows per broken file.
@@ -122,6 +129,11 @@ public:
     // folder. 0, or a non-zero status (log line) for a refused name, an unknown kind, no set or no data
     // root.
     int storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind);
+    // storeRuleSet of a shared set, without a copy: the service keeps a share. Nobody changes the set
+    // from here on (a sharer that wants to change it copies it first). The set must have been made as a
+    // non-const LeadRulesSet: the getters above hand it out as one.
+    int storeSharedRuleSet(const QString& supplier, std::shared_ptr<const BrimelGenerics::LeadRulesSet> ruleSet,
+                           int kind);
     // Writes the supplier's unsaved rule sets of a SaveKind, each atomically, and clears their unsaved
     // marks. 0 when nothing of that kind is left unsaved. A file that changed on disk since it was read
     // (other content, or created or removed meanwhile) gives StatusChangedOnDisk, one that was read as
@@ -201,7 +213,9 @@ private:
 
     struct RuleSetSlot
     {
-        std::unique_ptr<BrimelGenerics::LeadRulesSet> ruleSet;
+        // Shared, and changed by nobody while held (see storeSharedRuleSet); created non-const, so
+        // the raw getters may hand it out as such.
+        std::shared_ptr<const BrimelGenerics::LeadRulesSet> ruleSet;
         bool loaded = false;
         bool unsaved = false;
         bool failed = false;     // the last read failed

@@ -44,7 +44,13 @@ QList<int> allKinds()
 
 int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::LeadRulesSet* ruleSet, int kind)
 {
-    std::unique_ptr<BrimelGenerics::LeadRulesSet> owned(ruleSet);
+    return storeSharedRuleSet(supplier, std::shared_ptr<const BrimelGenerics::LeadRulesSet>(ruleSet), kind);
+}
+
+int SingleToneManager::storeSharedRuleSet(const QString& supplier,
+                                          std::shared_ptr<const BrimelGenerics::LeadRulesSet> ruleSet, int kind)
+{
+    std::shared_ptr<const BrimelGenerics::LeadRulesSet> owned = std::move(ruleSet);
     if (!checkSupplierName(supplier, "storeRuleSet"))
         return StatusInvalidSupplierName;
     if (kind < 0 || kind > SolderingRules) {
@@ -80,7 +86,8 @@ int SingleToneManager::storeRuleSet(const QString& supplier, BrimelGenerics::Lea
         slot.stamped =
             staysInsideRoot(mRealDataRoot, path, &error) && FileStamp::read(path, &slot.stamp, nullptr, &error);
     }
-    slot.ruleSet = std::move(owned);
+    // The set held before is let go only now: it may be the very set stored again.
+    slot.ruleSet.swap(owned);
     slot.failed = false;
     slot.loadError.clear();
     slot.loaded = true;

@@ -52,6 +52,10 @@ using Edit = std::function<void(LeadRulesSet&)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+using Rows = QList<std::shared_ptr<Condition>>;
+// The rows handed to takeConditions, made from the set as the test row wants them.
+using MakeRows = std::function<Rows(const LeadRulesSet&)>;
+Q_DECLARE_METATYPE(MakeRows)
 
 class TestBrimelRuleSet : public QObject
 {
@@ -66,6 +70,8 @@ private slots:
     void addConditionKeepsPointer();
     void deleteConditionRemovesItsRules();
     void clearConditionsKeepsNamedOnes();
+    void takeConditionsAsClearAndAdd_data();
+    void takeConditionsAsClearAndAdd();
     void setConditionRenamesRules_data();
     void setConditionRenamesRules();
     void rulesOfUnknownConditionGetOne();
@@ -257,6 +263,104 @@ void TestBrimelRuleSet::clearConditionsKeepsNamedOnes()
     QCOMPARE(set->getConditionByName("so0")->getTermCount(), 2);
     set->addCondition(Condition("qfp0", 1));
     QCOMPARE(set->orderedConditionNames(), (QStringList{"qfp0", "so0", "chip0"}));
+}
+
+namespace {
+
+// Copies of the set's conditions in `order` (names), each changed by `change` when given.
+Rows rowsOf(const LeadRulesSet& set, const QStringList& order,
+            const std::function<void(Condition&)>& change = nullptr)
+{
+    Rows rows;
+    for (const QString& name : order) {
+        const Condition* own = set.getConditionByName(name);
+        auto row = own ? std::make_shared<Condition>(*own) : std::make_shared<Condition>(name, 9);
+        if (change)
+            change(*row);
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList described(const LeadRulesSet& set)
+{
+    QStringList texts;
+    for (const QString& name : set.conditionNames()) {
+        const Condition* condition = set.getConditionByName(name);
+        texts << QStringLiteral("%1/%2/%3").arg(name).arg(condition->getPriority()).arg(condition->getTermNames().join(','));
+    }
+    return texts;
+}
+
+} // namespace
+
+void TestBrimelRuleSet::takeConditionsAsClearAndAdd_data()
+{
+    // The set of makeSet(), edited by `prepare`, takes the rows.
+    QTest::addColumn<Edit>("prepare");
+    QTest::addColumn<MakeRows>("rows");
+    const Edit none = [](LeadRulesSet&) {};
+    // "qfp0" without rules: clearConditions removes it, so as a row it comes back at the end.
+    const Edit qfpWithoutRules = [](LeadRulesSet& s) { s.deleteRules("STANDARD", "qfp0"); };
+    QTest::newRow("same rows") << none << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "qfp0", "chip0"});
+    });
+    QTest::newRow("rows in another order") << none << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"chip0", "so0", "qfp0"});
+    });
+    QTest::newRow("one row changed") << none << MakeRows([](const LeadRulesSet& s) {
+        Rows rows = rowsOf(s, {"so0", "qfp0", "chip0"});
+        rows[0]->addTerm(Term("Pitch", "0.04,0.06", "CO", "", 3));
+        return rows;
+    });
+    QTest::newRow("a new row") << none << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "new0", "qfp0", "chip0"});
+    });
+    QTest::newRow("row without rules in the middle") << qfpWithoutRules << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "qfp0", "chip0"});
+    });
+    QTest::newRow("condition of no row and no rule") << qfpWithoutRules << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "chip0"});
+    });
+    QTest::newRow("condition of no row, named by rules") << none << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "qfp0"});
+    });
+    QTest::newRow("rows with the dropped term") << none << MakeRows([](const LeadRulesSet& s) {
+        return rowsOf(s, {"so0", "qfp0", "chip0"}, [](Condition& c) { c.addTerm(Term("Name", c.getName(), "EQ", "", 5)); });
+    });
+    QTest::newRow("set with the dropped term") << Edit([](LeadRulesSet& s) {
+        Condition so0 = *s.getConditionByName("so0");
+        so0.addTerm(Term("name", "so0", "EQ", "", 5));
+        s.addCondition(so0);
+    }) << MakeRows([](const LeadRulesSet& s) { return rowsOf(s, {"so0", "qfp0", "chip0"}); });
+}
+
+void TestBrimelRuleSet::takeConditionsAsClearAndAdd()
+{
+    QFETCH(Edit, prepare);
+    QFETCH(MakeRows, rows);
+    auto set = makeSet();
+    prepare(*set);
+    set->reset_changed();
+    const Rows given = rows(*set);
+    const QStringList before = described(*set);
+
+    LeadRulesSet stepByStep(*set);
+    stepByStep.clearConditions();
+    for (const auto& row : given)
+        stepByStep.addCondition(*row);
+    stepByStep.removeTermFromConditions("Name");
+
+    const bool changes = set->takeConditionsChanges(given, "Name");
+    set->takeConditions(given, "Name");
+    // Same conditions in the same order (the written file follows it), same content and change mark.
+    QCOMPARE(described(*set), described(stepByStep));
+    QString difference;
+    QVERIFY2(set->sameContent(stepByStep, &difference), qPrintable(difference));
+    QCOMPARE(set->isChanged(), stepByStep.isChanged());
+    // "No change" is never said of rows that change the set.
+    if (!changes)
+        QCOMPARE(described(*set), before);
 }
 
 void TestBrimelRuleSet::setConditionRenamesRules_data()

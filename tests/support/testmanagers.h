@@ -21,7 +21,7 @@ public:
                         KVX4RuleTable::ConditionList conditions) override;
 
     void setPermittedOptions(std::unique_ptr<BrimelGenerics::PermittedOptions> options);
-    BrimelGenerics::LeadRulesSet& workingSet() { return *mRuleSet; }
+    BrimelGenerics::LeadRulesSet& workingSet() { return mRuleSet.edit(); }
 
 protected:
     explicit TermCellManager(const BrimelGenerics::LeadRulesSet& ruleSet);
