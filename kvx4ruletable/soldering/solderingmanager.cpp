@@ -127,7 +127,33 @@ QString SolderingManager::cellText(const QModelIndex& index, const QString& tabl
         text = formatTermValue(term, true);
     }
     // A value the option rules forbid for the row's lead type is not shown.
-    if (!text.isEmpty() && !isPermitted(index))
+    if (text.isEmpty())
+        return text;
+    auto* options = dynamic_cast<SolderingPermittedOptions*>(mPermittedOptions.get());
+    if (!options) {
+        if (!isPermitted(index))
+            text.clear();
+        return text;
+    }
+    // As isPermitted: an index of no model is permitted nothing.
+    if (!index.model())
+        return QString();
+    // Only a column a rule governs can forbid a value, and its rules read only some of the row's values:
+    // those go to the check, as the row's values would (the value text of each term column).
+    const QString columnName = getColumnName(index);
+    if (!options->governs(columnName))
+        return text;
+    const ConditionPtr row = checkedRow(ValueText::sourceIndex(index).row());
+    RowValuePairs pairs;
+    for (int termColumn = mRuleColumnCount; termColumn < mTermData.size(); ++termColumn) {
+        const TermDataPtr& data = mTermData.at(termColumn);
+        if (!data || !options->reads(columnName, data->name))
+            continue;
+        const Term* term = row->getTerm(data->name);
+        pairs.append(qMakePair(data->name, term ? term->getValueAsString(false) : QString()));
+    }
+    bool handled = false;
+    if (!options->permitted(columnName, pairs, handled))
         text.clear();
     return text;
 }
@@ -215,8 +241,14 @@ QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
     const int row = source.row();
     const LeadRuleCondition* lrc = row >= 0 && row < list.size() ? list.at(row).get() : nullptr;
     KVX4_CHECK(kModule, lrc != NULL);
-    const QString newName = makeUniqueName(mRuleSet->conditionNames(), lrc->getName());
-    return QStringList{newName, newName};
+    // The first free name of the row's name and a number: asked of the set's name index, so that no list
+    // of every name is made for one row.
+    const QString base = lrc->getName();
+    for (qint64 i = 0;; ++i) {
+        const QString candidate = base + QString::number(i);
+        if (!mRuleSet->hasCondition(candidate))
+            return QStringList{candidate, candidate};
+    }
 }
 
 void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
