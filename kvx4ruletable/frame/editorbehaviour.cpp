@@ -353,7 +353,9 @@ void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyMod
 void EditorBehaviour::fitLoadedTable(RuleTableView* view)
 {
     view->update();
-    view->resizeColumnsToContents();
+    // updateFilterWidget measures the columns itself when it aligns them.
+    if (!mEditor->alignsColumns())
+        view->resizeColumnsToContents();
     view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
     mEditor->updateFilterWidget(view);
     // The columns have their widths now: the rows near the view fit them.
