@@ -127,35 +127,32 @@ QString SolderingManager::cellText(const QModelIndex& index, const QString& tabl
         text = formatTermValue(term, true);
     }
     // A value the option rules forbid for the row's lead type is not shown.
-    if (text.isEmpty())
-        return text;
+    if (!text.isEmpty() && !isPermitted(index))
+        text.clear();
+    return text;
+}
+
+bool SolderingManager::isPermitted(const QModelIndex& index)
+{
     auto* options = dynamic_cast<SolderingPermittedOptions*>(mPermittedOptions.get());
-    if (!options) {
-        if (!isPermitted(index))
-            text.clear();
-        return text;
-    }
-    // As isPermitted: an index of no model is permitted nothing.
+    if (!options)
+        return RuleTableManager::isPermitted(index);
     if (!index.model())
-        return QString();
-    // Only a column a rule governs can forbid a value, and its rules read only some of the row's values:
-    // those go to the check, as the row's values would (the value text of each term column).
-    const QString columnName = getColumnName(index);
-    if (!options->governs(columnName))
-        return text;
+        return false;
     const ConditionPtr row = checkedRow(ValueText::sourceIndex(index).row());
+    const QString column = getColumnName(index);
+    if (!options->governs(column))
+        return true;
     RowValuePairs pairs;
     for (int termColumn = mRuleColumnCount; termColumn < mTermData.size(); ++termColumn) {
         const TermDataPtr& data = mTermData.at(termColumn);
-        if (!data || !options->reads(columnName, data->name))
+        if (!data || !options->reads(column, data->name))
             continue;
         const Term* term = row->getTerm(data->name);
         pairs.append(qMakePair(data->name, term ? term->getValueAsString(false) : QString()));
     }
     bool handled = false;
-    if (!options->permitted(columnName, pairs, handled))
-        text.clear();
-    return text;
+    return options->permitted(column, pairs, handled);
 }
 
 void SolderingManager::setTermValue(const QString& tableName, const QModelIndex& index, const QString& value,
