@@ -353,8 +353,8 @@ void EditorBehaviour::showProxy(RuleTableView* view, RuleTableSortFilterProxyMod
 void EditorBehaviour::fitLoadedTable(RuleTableView* view)
 {
     view->update();
-    // updateFilterWidget measures the columns again when it aligns them: once is enough.
-    if (!mEditor->mAlignColumns)
+    // updateFilterWidget measures the columns itself when it aligns them: once is enough.
+    if (!mEditor->alignsColumns())
         view->resizeColumnsToContents();
     view->verticalHeader()->setFixedWidth(qMax(25, view->verticalHeader()->sizeHint().width()));
     mEditor->updateFilterWidget(view);

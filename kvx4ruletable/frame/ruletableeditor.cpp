@@ -188,16 +188,41 @@ void RuleTableEditor::updateFilterWidget(RuleTableView* view)
     disconnect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(invalidateAlignedLayout()));
 
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSections(QHeaderView::ResizeToContents);
+    // Each column gets its content width (what resizeSections(ResizeToContents) gives it) and 20 pixels,
+    // within the limit. All widths are measured before any changes, and only a width that differs is set:
+    // a section resize repositions every filter button of the header.
     const int count = header->count();
+    const int minimum = header->minimumSectionSize();
+    const int maximum = header->maximumSectionSize();
+    QVector<int> fitted(count);
     for (int section = 0; section < count; ++section) {
-        const int width = qMax(header->sectionSizeHint(section), view->columnWidth(section));
-        header->resizeSection(section, width + 20);
+        const int hint = header->sectionSizeHint(section);
+        if (header->isSectionHidden(section)) {
+            fitted[section] = qMax(0, hint) + 20;
+            continue;
+        }
+        const int content = qBound(minimum, qMax(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section), hint), maximum);
+        // resizeSection ignores a size beyond the maximum: the content width stays.
+        fitted[section] = content + 20 > maximum ? content : content + 20;
+    }
+    if (!mShown)
+        mWidthsBeforeShow[view] = QVector<int>(count);
+    const int limit = columnWidthLimit(view);
+    for (int section = 0; section < count; ++section) {
+        if (header->isSectionHidden(section)) {
+            // Kept for when it is shown again; no signal.
+            header->resizeSection(section, fitted.at(section));
+            continue;
+        }
+        if (!mShown)
+            mWidthsBeforeShow[view][section] = fitted.at(section);
+        const int width = qMin(fitted.at(section), limit);
+        if (width != header->sectionSize(section))
+            header->resizeSection(section, width);
     }
 
     connect(header, SIGNAL(sectionResized(int, int, int)), this, SLOT(invalidateAlignedLayout()));
     connect(scrollBar, SIGNAL(valueChanged(int)), this, SLOT(invalidateAlignedLayout()));
-    limitColumnWidths(view);
 }
 
 int RuleTableEditor::columnWidthLimit(RuleTableView* view) const

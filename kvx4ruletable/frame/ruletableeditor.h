@@ -74,6 +74,8 @@ public:
     virtual void clearAllFilters();
     virtual void sort(int column, int order);
     virtual void updateFilterWidget(RuleTableView* view);
+    // True while updateFilterWidget fits the columns to their content.
+    bool alignsColumns() const { return mAlignColumns; }
     virtual void redrawFilterHeaders(RuleTableView* view);
     virtual RuleTableView* getCurrentView() = 0;
 

@@ -132,6 +132,29 @@ QString SolderingManager::cellText(const QModelIndex& index, const QString& tabl
     return text;
 }
 
+bool SolderingManager::isPermitted(const QModelIndex& index)
+{
+    auto* options = dynamic_cast<SolderingPermittedOptions*>(mPermittedOptions.get());
+    if (!options)
+        return RuleTableManager::isPermitted(index);
+    if (!index.model())
+        return false;
+    const ConditionPtr row = checkedRow(ValueText::sourceIndex(index).row());
+    const QString column = getColumnName(index);
+    if (!options->governs(column))
+        return true;
+    RowValuePairs pairs;
+    for (int termColumn = mRuleColumnCount; termColumn < mTermData.size(); ++termColumn) {
+        const TermDataPtr& data = mTermData.at(termColumn);
+        if (!data || !options->reads(column, data->name))
+            continue;
+        const Term* term = row->getTerm(data->name);
+        pairs.append(qMakePair(data->name, term ? term->getValueAsString(false) : QString()));
+    }
+    bool handled = false;
+    return options->permitted(column, pairs, handled);
+}
+
 void SolderingManager::setTermValue(const QString& tableName, const QModelIndex& index, const QString& value,
                                     OpCode opCode)
 {
@@ -216,8 +239,14 @@ QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
     const int row = source.row();
     const LeadRuleCondition* lrc = row >= 0 && row < list.size() ? list.at(row).get() : nullptr;
     KVX4_CHECK(kModule, lrc != NULL);
-    const QString newName = makeUniqueName(mRuleSet->conditionNames(), lrc->getName());
-    return QStringList{newName, newName};
+    // The first free name of the row's name and a number: asked of the set's name index, so that no list
+    // of every name is made for one row.
+    const QString base = lrc->getName();
+    for (qint64 i = 0;; ++i) {
+        const QString candidate = base + QString::number(i);
+        if (!mRuleSet->hasCondition(candidate))
+            return QStringList{candidate, candidate};
+    }
 }
 
 void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)

@@ -62,6 +62,9 @@ public:
     QString getCellText(const QModelIndex& index, const QString& tableName, ConditionList conditions) override;
     void applyRules(const QString& tableName) override;
     bool hasExtraRule(const QModelIndex& index) override;
+    // As the base answers it, from the row values the column's option rules read (a column no rule
+    // governs permits every value) instead of the texts of every term column of the row.
+    bool isPermitted(const QModelIndex& index) override;
     void onTableSaved(LeadRuleTable* table) override;
     QStringList getNewRowNames(const QModelIndex& proxyIndex) override;
     void onRowInserted(ConditionPtr source, ConditionPtr inserted) override;

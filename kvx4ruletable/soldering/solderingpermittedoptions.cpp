@@ -104,4 +104,22 @@ SolderingPermittedOptions::SolderingPermittedOptions()
 
 SolderingPermittedOptions::~SolderingPermittedOptions() = default;
 
+void SolderingPermittedOptions::addRule(const OptionRule* rule)
+{
+    if (rule && rule->isValid()) {
+        mGoverned.insert(rule->getColumn());
+        QSet<QString>& read = mRead[rule->getColumn()];
+        read.insert(rule->getColumn().toLower());
+        for (const QString& lookedAt : rule->getLookedAtColumns())
+            read.insert(lookedAt.toLower());
+    }
+    PermittedOptions::addRule(rule);
+}
+
+bool SolderingPermittedOptions::reads(const QString& column, const QString& name) const
+{
+    const auto it = mRead.constFind(column);
+    return it != mRead.constEnd() && it->contains(name.toLower());
+}
+
 } // namespace KVX4RuleTable

@@ -4,6 +4,9 @@
 
 #include <brimel_permitted_options.h>
 
+#include <QHash>
+#include <QSet>
+
 namespace KVX4RuleTable {
 
 // The permitted-options object of the soldering manager: twelve option rules tie the lead-form,
@@ -15,6 +18,18 @@ class KVX4RULETABLE_EXPORT SolderingPermittedOptions : public BrimelGenerics::Pe
 public:
     SolderingPermittedOptions();
     ~SolderingPermittedOptions() override;
+
+    void addRule(const BrimelGenerics::OptionRule* rule) override;
+    // False for a column no rule governs: every value of it is permitted, whatever the row holds.
+    bool governs(const QString& column) const { return mGoverned.contains(column); }
+    // True when a rule of the column looks at the value of `name` (or `name` is the column itself),
+    // compared ignoring case: the row values a check of the column needs.
+    bool reads(const QString& column, const QString& name) const;
+
+private:
+    QSet<QString> mGoverned;
+    // Governed column -> the lower-case names of the columns its rules look at, and its own.
+    QHash<QString, QSet<QString>> mRead;
 };
 
 } // namespace KVX4RuleTable

@@ -526,24 +526,21 @@ void RuleTableView::moveRowImpl(int logicalIndex, int oldVisualIndex, int newVis
     const int cornerRow = corner.row();
     const int cornerColumn = corner.column();
 
-    // Detaching and attaching the model resets the header's section order. Each setModel makes a new
-    // selection model; the two it replaces here go.
     // The moves of every level are one undo step.
     UndoStep step(tableModel->undoStack(), tr("move row %1").arg(tableModel->rowName(sourceFrom)));
     setUpdatesEnabled(false);
-    QItemSelectionModel* previousSelection = selectionModel();
-    setModel(nullptr);
-    QItemSelectionModel* emptySelection = selectionModel();
+    // The header shows the rows in their logical order again and the model moves the row. The selection
+    // held rows by their place, where other rows show now: it goes.
+    snapBack(oldVisualIndex, newVisualIndex);
+    if (QItemSelectionModel* selection = selectionModel())
+        selection->clear();
     proxyModel->moveSourceRow(oldVisualIndex, newVisualIndex);
     proxyModel->invalidate();
-    setModel(proxyModel);
-    for (QItemSelectionModel* replaced : {previousSelection, emptySelection}) {
-        if (replaced && replaced != selectionModel() && replaced->parent() == this)
-            replaced->deleteLater();
-    }
     setUpdatesEnabled(true);
     update();
-    resizeColumnsToContents();
+    // The editor fits the columns below when it aligns them.
+    if (!mEditor || !mEditor->alignsColumns())
+        resizeColumnsToContents();
 
     if (mName.startsWith(QLatin1String("Level"))) {
         static const QStringList levels{QStringLiteral("LevelA"), QStringLiteral("LevelB"), QStringLiteral("LevelC")};

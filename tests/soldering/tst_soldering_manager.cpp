@@ -48,6 +48,8 @@ private slots:
     void rowsAndLevels();
     void cellText_data();
     void cellText();
+    void choiceShownAfterEdit_data();
+    void choiceShownAfterEdit();
     void cellTextFailures_data();
     void cellTextFailures();
     void permitted_data();
@@ -277,6 +279,44 @@ void TstSolderingManager::cellText()
     // Reading a cell makes no rule and changes nothing.
     QCOMPARE(levelRules(*table.manager, level, row), rules);
     QVERIFY(!table.manager->isChanged());
+}
+
+void TstSolderingManager::choiceShownAfterEdit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    // The choice is checked against what the row holds now: its own value and the values its rule reads.
+    QTest::newRow("N: lead form outside its choices") << int(Nc0) << int(S::ExtLeadFormColumn) << "Butt"
+                                                      << int(S::ExtLeadFormColumn) << "";
+    QTest::newRow("N: lead form among its choices") << int(Nc0) << int(S::ExtLeadFormColumn) << "Open-ring"
+                                                    << int(S::ExtLeadFormColumn) << "Open-ring";
+    QTest::newRow("A to N: lead form no longer a choice") << int(Pt0) << int(S::LeadTypeColumn) << "N"
+                                                          << int(S::ExtLeadFormColumn) << "";
+    QTest::newRow("G to N: pull-back a choice") << int(GwUpper) << int(S::LeadTypeColumn) << "N"
+                                                << int(S::PullBackColumn) << "Yes";
+    QTest::newRow("R no longer a corner: inner fillet hidden") << int(Rc0) << int(S::LeadFormationColumn) << "Quad"
+                                                               << int(S::InnerColumn) << "";
+    QTest::newRow("R still a corner: inner fillet shown") << int(Rc0) << int(S::PackageTypeColumn) << "GA"
+                                                          << int(S::InnerColumn) << "5 mil";
+}
+
+void TstSolderingManager::choiceShownAfterEdit()
+{
+    QFETCH(int, row);
+    QFETCH(int, edited);
+    QFETCH(QString, value);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    FixtureRoot root;
+    QVERIFY(root.isValid());
+    Table table;
+    QVERIFY(table.ok);
+    // Nothing of the row was read before: no kept text stands in for the check.
+    table.manager->setTermStringValue(table.index(row, edited), value);
+    QCOMPARE(table.text(row, column), text);
 }
 
 void TstSolderingManager::cellTextFailures_data()
