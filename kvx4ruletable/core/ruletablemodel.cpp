@@ -8,6 +8,7 @@
 #include "rowundocommand.h"
 
 #include <QAbstractProxyModel>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 #include <gen_services.h>
 #include <kvx4_datadef.h>
@@ -68,8 +69,10 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     mCellTextsConnected = true;
     connect(this, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.isValid() && bottomRight.isValid() && !mCellTextsMoved)
+                if (topLeft.isValid() && bottomRight.isValid() && !mCellTextsMoved) {
                     invalidateCellTexts(topLeft.row(), bottomRight.row());
+                    announceRowsOfSameName(topLeft, bottomRight);
+                }
             });
     const auto drop = [this] { invalidateCellTexts(); };
     connect(this, &QAbstractItemModel::modelReset, this, drop);
@@ -85,6 +88,32 @@ void RuleTableModel::setCellTextCaching(bool enabled)
     connect(this, &QAbstractItemModel::columnsInserted, this, drop);
     connect(this, &QAbstractItemModel::columnsRemoved, this, drop);
     connect(this, &QAbstractItemModel::columnsMoved, this, drop);
+}
+
+void RuleTableModel::announceRowsOfSameName(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (mAnnouncingSameName || !mRuleTableManager || (topLeft.row() <= 0 && bottomRight.row() >= mRowCount - 1))
+        return;
+    // Term edits change their own row's condition only.
+    bool ruleColumn = false;
+    for (int column = topLeft.column(); column <= bottomRight.column() && !ruleColumn; ++column)
+        ruleColumn = mRuleTableManager->isRuleColumn(managerIndex(index(topLeft.row(), column)));
+    if (!ruleColumn)
+        return;
+    const LeadRuleConditionList list = mRuleTableManager->getLeadRuleConditions(mTableName);
+    QVector<int> others;
+    for (int row = topLeft.row(); row <= bottomRight.row() && row < list.size(); ++row) {
+        if (!list.at(row))
+            continue;
+        const QVector<int> named = mRuleTableManager->leadRuleConditionRowsIgnoringCase(mTableName, list.at(row)->getName());
+        for (int other : named) {
+            if ((other < topLeft.row() || other > bottomRight.row()) && other < mRowCount && !others.contains(other))
+                others.append(other);
+        }
+    }
+    const QScopedValueRollback<bool> announcing(mAnnouncingSameName, true);
+    for (int other : qAsConst(others))
+        emit dataChanged(index(other, 0), index(other, columnCount() - 1));
 }
 
 void RuleTableModel::invalidateCellTexts(int firstRow, int lastRow)

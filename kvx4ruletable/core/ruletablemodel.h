@@ -164,6 +164,9 @@ private:
     void moveCellTexts(int from, int to);
     // Makes room for `count` rows at `row` in the cached texts, or (count < 0) removes that many there.
     void shiftCellTexts(int row, int count);
+    // A rule edit reaches the rules of the last row of the same name ignoring case (or of every such row
+    // when the rule is new): the other rows of that name are announced changed too.
+    void announceRowsOfSameName(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     bool insertThroughManager(const QModelIndex& proxyIndex, int role, bool copy);
     // Runs the manager's insertion of source row newRow and announces it; stepText takes the row's name.
     bool insertAnnounced(int newRow, const QString& stepText, const std::function<bool()>& insert);
@@ -192,6 +195,7 @@ private:
     bool mCacheCellTexts = false;
     bool mCellTextsConnected = false;
     bool mCellTextsMoved = false; // the dataChanged of a row move: the cached texts moved with the rows
+    bool mAnnouncingSameName = false;
     mutable QVector<QString> mCellTexts; // row-major, mCellTextColumns per row
     mutable QVector<bool> mCellTextKnown;
     mutable int mCellTextColumns = 0;

@@ -5,8 +5,6 @@
 
 #include <gen_services.h>
 
-#include <QScopedValueRollback>
-
 #include <singletone_manager.h>
 
 namespace KVX4RuleTable {
@@ -38,30 +36,6 @@ DprsTableModel::DprsTableModel(RuleTableEditor* editor)
 {
     // Its cells change only through this model's own announced edits and row operations.
     setCellTextCaching(true);
-    connect(this, &QAbstractItemModel::dataChanged, this, &DprsTableModel::announceRowsOfSameName);
-}
-
-void DprsTableModel::announceRowsOfSameName(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    if (mAnnouncing || !topLeft.isValid() || !bottomRight.isValid() || !mRuleTableManager)
-        return;
-    // Term edits change their own row's condition only.
-    if (topLeft.column() >= mRuleTableManager->getRuleColumnCount())
-        return;
-    const LeadRuleConditionList list = mRuleTableManager->getLeadRuleConditions(mTableName);
-    QVector<int> others;
-    for (int row = topLeft.row(); row <= bottomRight.row() && row < list.size(); ++row) {
-        if (!list.at(row))
-            continue;
-        const QVector<int> named = mRuleTableManager->leadRuleConditionRowsIgnoringCase(mTableName, list.at(row)->getName());
-        for (int other : named) {
-            if ((other < topLeft.row() || other > bottomRight.row()) && other < rowCount() && !others.contains(other))
-                others.append(other);
-        }
-    }
-    const QScopedValueRollback<bool> announcing(mAnnouncing, true);
-    for (int other : qAsConst(others))
-        emit dataChanged(index(other, 0), index(other, columnCount() - 1));
 }
 
 DprsTableModel::~DprsTableModel() = default;

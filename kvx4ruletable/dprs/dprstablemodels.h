@@ -30,13 +30,6 @@ public:
 
 protected:
     explicit DprsTableModel(RuleTableEditor* editor);
-
-private:
-    // A rule edit reaches the rules of the last row of the same name ignoring case (or of every such row
-    // when the rule is new): the other rows of that name are announced changed too.
-    void announceRowsOfSameName(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-
-    bool mAnnouncing = false;
 };
 
 class KVX4RULETABLE_EXPORT ComponentsTableModel : public DprsTableModel

@@ -5,6 +5,7 @@
 #include <gen_services.h>
 #include <kvx4_datadef.h>
 #include <lineedit.h>
+#include <testfiles.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ private slots:
     void unchangedCommitThroughView_data();
     void unchangedCommitThroughView();
     void returnHandsFocusBack();
+    void ruleEditShowsInRowsOfSameName();
 };
 
 void TstCmpClassModel::createManager()
@@ -582,6 +584,41 @@ void TstCmpClassModel::returnHandsFocusBack()
     QVERIFY(lineEdit->hasFocus());
     QTest::keyClick(lineEdit, Qt::Key_Return);
     QVERIFY(shown.editor.view()->hasFocus());
+}
+
+void TstCmpClassModel::ruleEditShowsInRowsOfSameName()
+{
+    // so1 renamed SO0: two rows whose names are equal ignoring case. A rule edit of so0 goes to the rules
+    // of the last of them; the texts shown, kept once read, must follow in every row.
+    FixtureRoot root;
+    QVERIFY(root.isValid());
+    QByteArray json = alphaJson();
+    json.replace("\"so1\"", "\"SO0\"");
+    QVERIFY(TestSupport::writeFile(root.path() + "/suppliers/Alpha/classification.json", json));
+    QCOMPARE(KVX4DataDef::SingleToneManager::GetInstance()->setDataRoot(root.path()), 0);
+    ClassTestEditor editor;
+    QVERIFY(editor.showSupplier(QString::fromLatin1(kAlpha)));
+    CmpClassTableModel* model = editor.model();
+    RuleTableManager& manager = *editor.manager();
+    QCOMPARE(manager.getConditions().at(So1Row)->getName(), QStringLiteral("SO0"));
+    const auto shownTexts = [&](int row) {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    };
+    const auto freshTexts = [&](int row) {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << manager.getCellText(model->index(row, column), C::tableName(), manager.getConditions());
+        return texts;
+    };
+    for (int row = 0; row < model->rowCount(); ++row)
+        QCOMPARE(shownTexts(row), freshTexts(row));
+    QVERIFY(model->setStringData(model->index(So0Row, C::SymmetricalColumn), "No", Qt::EditRole));
+    QVERIFY(model->setStringData(model->index(So0Row, C::PackageTypeColumn), "SO-99", Qt::EditRole));
+    for (int row = 0; row < model->rowCount(); ++row)
+        QCOMPARE(shownTexts(row), freshTexts(row));
 }
 
 QTEST_MAIN(TstCmpClassModel)
