@@ -466,7 +466,9 @@ void RuleTableManager::removeRowAt(const QString& tableName, int row)
     KVX4_CHECK(Module::RuleTable, currentCondition != NULL);
     const QString name = currentCondition->getName();
     mConditionOrigData.removeAt(row);
-    mRuleSet.edit().deleteCondition(name);
+    // Deleting the set's condition takes its rules out of every table; a set without the condition
+    // has its rules taken out table by table.
+    const bool setHeldCondition = mRuleSet.edit().deleteCondition(name);
     recalculatePriorities();
 
     // The row leaves every table: the lists stay parallel and no rule outlives its condition. Each list
@@ -475,7 +477,8 @@ void RuleTableManager::removeRowAt(const QString& tableName, int row)
     tables.removeAll(tableName);
     tables.prepend(tableName);
     for (const QString& table : qAsConst(tables)) {
-        mRuleSet.edit().deleteRules(table, name);
+        if (!setHeldCondition)
+            mRuleSet.edit().deleteRules(table, name);
         auto it = mLeadRuleConditions.find(table);
         if (it == mLeadRuleConditions.end())
             continue;
@@ -533,19 +536,28 @@ void RuleTableManager::moveLeadRuleConditionRow(const QString& tableName, int fr
 
 void RuleTableManager::recalculatePriorities()
 {
+    // Row r gets priority r + 1. The set's conditions hold the rows' priorities (rows are copied from
+    // the set, the set from the rows, and each renumbering passes its changes on), so only the rows
+    // renumbered here are looked up in the set.
+    QList<Condition*> renumbered;
     for (int row = 0; row < mConditionOrigData.size(); ++row) {
-        if (mConditionOrigData.at(row))
-            mConditionOrigData.at(row)->setPriority(row + 1);
+        Condition* condition = mConditionOrigData.at(row).get();
+        if (condition && condition->getPriority() != row + 1) {
+            condition->setPriority(row + 1);
+            renumbered.append(condition);
+        }
     }
+    if (renumbered.isEmpty())
+        return;
     // A shared set is copied only when a priority differs; a set of its own is changed in place.
     if (!mRuleSet.isShared()) {
-        mRuleSet.edit().recalculatePriority(mConditionOrigData);
+        mRuleSet.edit().recalculatePriority(renumbered);
         return;
     }
-    for (const ConditionPtr& row : qAsConst(mConditionOrigData)) {
-        const Condition* own = row ? mRuleSet->getConditionByName(row->getName()) : nullptr;
-        if (own && own != row.get() && own->getPriority() != row->getPriority()) {
-            mRuleSet.edit().recalculatePriority(mConditionOrigData);
+    for (const Condition* row : qAsConst(renumbered)) {
+        const Condition* own = mRuleSet->getConditionByName(row->getName());
+        if (own && own != row && own->getPriority() != row->getPriority()) {
+            mRuleSet.edit().recalculatePriority(renumbered);
             return;
         }
     }

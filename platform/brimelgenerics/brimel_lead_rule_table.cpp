@@ -93,14 +93,21 @@ void LeadRuleTable::addRule(const LeadRule& rule)
 
 int LeadRuleTable::removeRulesOfCondition(const QString& condition)
 {
+    // Sizes first, then the characters: most names differ in one of them, and no call is made for those.
+    const int size = condition.size();
+    const QChar* const chars = condition.constData();
+    const auto named = [size, chars](const std::unique_ptr<LeadRule>& rule) {
+        const QString& name = rule->getCondition();
+        return name.size() == size
+            && (name.constData() == chars || std::equal(chars, chars + size, name.constData()));
+    };
+    const auto first = std::find_if(mRules.begin(), mRules.end(), named);
+    if (first == mRules.end())
+        return 0;
     const size_t before = mRules.size();
-    mRules.erase(std::remove_if(mRules.begin(), mRules.end(),
-                                [&condition](const std::unique_ptr<LeadRule>& rule) {
-                                    return rule->getCondition() == condition;
-                                }),
-                 mRules.end());
+    mRules.erase(std::remove_if(first, mRules.end(), named), mRules.end());
     const int removed = static_cast<int>(before - mRules.size());
-    if (removed > 0 && mOwner)
+    if (mOwner)
         mOwner->markRulesChanged();
     return removed;
 }

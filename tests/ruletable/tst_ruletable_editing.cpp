@@ -9,11 +9,16 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace RuleTableFixture;
 using BrimelGenerics::LeadRuleCondition;
 using BrimelGenerics::Term;
 using KVX4DataDef::SingleToneManager;
+
+// A row edit made on the manager; the model shows the manager's rows.
+using RowEdit = std::function<void(TestManager&, ManagerModel&)>;
+Q_DECLARE_METATYPE(RowEdit)
 
 class TestRuleTableEditing : public QObject
 {
@@ -47,6 +52,8 @@ private slots:
     void deleteTheOnlyRow();
     void applyRules();
     void moveRows();
+    void rowEditsRenumberEveryRow_data();
+    void rowEditsRenumberEveryRow();
     void makeUniqueName_data();
     void makeUniqueName();
     void saveAndReload();
@@ -664,6 +671,53 @@ void TestRuleTableEditing::moveRows()
     QVERIFY_EXCEPTION_THROWN(mManager->moveLeadRuleConditionRow("EXTRA", 5, 0), InternalException);
     QCOMPARE(rowNames(*mManager), (QStringList{"so0", "so1", "qfp0"}));
     QCOMPARE(parallelProblem(*mManager), QString());
+}
+
+void TestRuleTableEditing::rowEditsRenumberEveryRow_data()
+{
+    QTest::addColumn<RowEdit>("edit");
+    QTest::addColumn<QStringList>("rows");
+    // Rows 1 and 2 only change places: row 0 is renumbered all the same.
+    QTest::newRow("move") << RowEdit([](TestManager& m, ManagerModel&) {
+        m.moveRow("STANDARD", 1, 2);
+        m.moveLeadRuleConditionRow("EXTRA", 1, 2);
+    })
+                          << QStringList{"qfp0", "so1", "so0"};
+    QTest::newRow("delete") << RowEdit([](TestManager& m, ManagerModel& model) {
+        QVERIFY(m.deleteRow("STANDARD", model.index(1, 0)));
+    }) << QStringList{"qfp0", "so1"};
+    QTest::newRow("insert") << RowEdit([](TestManager& m, ManagerModel& model) {
+        QVERIFY(m.addRow(model.index(1, 0)));
+    }) << QStringList{"qfp0", "so0", "so2", "so1"};
+}
+
+void TestRuleTableEditing::rowEditsRenumberEveryRow()
+{
+    QFETCH(RowEdit, edit);
+    QFETCH(QStringList, rows);
+
+    // A file numbering its conditions 10, 20, ...: the first row edit numbers every row 1..n, in the
+    // set as well.
+    QByteArray json = fixtureJson();
+    for (int p = 4; p >= 1; --p)
+        json.replace("\"priority\": " + QByteArray::number(p), "\"priority\": " + QByteArray::number(p * 10));
+    mTester.reset();
+    mModel.reset();
+    mManager = std::make_shared<TestManager>(*setFromJson(json));
+    mManager->setUnitsProvider(&mUnits);
+    mModel = std::make_unique<ManagerModel>(mManager, "STANDARD");
+    mTester = std::make_unique<QAbstractItemModelTester>(mModel.get());
+    QCOMPARE(rowPriorities(*mManager), (QList<int>{10, 20, 30}));
+
+    edit(*mManager, *mModel);
+    mModel->refresh();
+    QCOMPARE(rowNames(*mManager), rows);
+    QCOMPARE(parallelProblem(*mManager), QString());
+    for (int r = 0; r < rows.size(); ++r) {
+        const BrimelGenerics::Condition* inSet = mManager->workingSet().getConditionByName(rows.at(r));
+        QVERIFY2(inSet, qPrintable(rows.at(r)));
+        QCOMPARE(inSet->getPriority(), r + 1);
+    }
 }
 
 void TestRuleTableEditing::makeUniqueName_data()
