@@ -7,8 +7,9 @@
 #include <gen_services.h>
 
 #include <QAbstractProxyModel>
-#include <QMultiHash>
+#include <QHash>
 #include <QSet>
+#include <vector>
 
 namespace KVX4RuleTable {
 
@@ -140,21 +141,34 @@ void RuleTableManager::loadRuleTable(LeadRuleTable* table)
 bool RuleTableManager::buildLeadRuleConditions(LeadRuleTable* table)
 {
     KVX4_CHECK(Module::RuleTable, table != NULL);
-    // values() of a multi-valued hash hands a key's entries back latest first.
-    QMultiHash<QString, LeadRulePtr> byCondition;
-    const int count = table->getRuleCount();
-    byCondition.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    // One group per condition, by ascending priority; each group holds copies of the table's rules of
+    // that condition, latest first. Rules of a condition the set does not have are left out.
+    const QStringList names = mRuleSet->orderedConditionNames();
+    QHash<QString, int> position;
+    position.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        position.insert(names.at(i), i);
+    std::vector<QList<LeadRulePtr>> groups(static_cast<size_t>(names.size()));
+    // Rules of one condition mostly come together: the last condition's group is tried first.
+    const QString* previous = nullptr;
+    int group = -1;
+    for (int i = table->getRuleCount() - 1; i >= 0; --i) {
         const LeadRule* rule = table->getRule(i);
-        if (rule)
-            byCondition.insert(rule->getCondition(), std::make_shared<LeadRule>(*rule));
+        if (!rule)
+            continue;
+        const QString& name = rule->getCondition();
+        if (!previous || *previous != name) {
+            previous = &name;
+            group = position.value(name, -1);
+        }
+        if (group >= 0)
+            groups[static_cast<size_t>(group)].append(std::make_shared<LeadRule>(*rule));
     }
     LeadRuleConditionList list;
-    const QStringList names = mRuleSet->orderedConditionNames();
     list.reserve(names.size());
-    for (const QString& name : names) {
-        auto lrc = std::make_shared<LeadRuleCondition>(name);
-        lrc->append(byCondition.values(name));
+    for (int i = 0; i < names.size(); ++i) {
+        auto lrc = std::make_shared<LeadRuleCondition>(names.at(i));
+        lrc->append(groups[static_cast<size_t>(i)]);
         lrc->dataChanged(false);
         list.append(lrc);
     }

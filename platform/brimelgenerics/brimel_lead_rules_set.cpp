@@ -174,6 +174,32 @@ void LeadRulesSet::addCondition(const Condition& condition)
     markChanged();
 }
 
+void LeadRulesSet::addCondition(Condition&& condition)
+{
+    // One lookup: the slot found is filled when the name is new.
+    Condition** slot = &mConditionIndex[condition.getName()];
+    Condition* existing = *slot;
+    if (existing && existing->getName() != condition.getName()) {
+        // Renamed behind the set's back: bring the index in step and look again.
+        rebuildConditionIndex();
+        existing = mConditionIndex.value(condition.getName(), nullptr);
+        slot = existing ? nullptr : &mConditionIndex[condition.getName()];
+    }
+    if (existing) {
+        if (existing == &condition)
+            return;
+        if (!existing->sameContent(condition)) {
+            *existing = std::move(condition);
+            markChanged();
+        }
+        return;
+    }
+    auto own = std::make_unique<Condition>(std::move(condition));
+    *slot = own.get();
+    mConditions.push_back(std::move(own));
+    markChanged();
+}
+
 bool LeadRulesSet::deleteCondition(const QString& name)
 {
     auto it = std::find_if(mConditions.begin(), mConditions.end(),

@@ -32,7 +32,8 @@ struct BRIMELGENERICS_EXPORT TermDefinition
 
 // A rule set. Ownership is plain:
 // - The set owns its conditions, tables and term definitions. Calls that put something in copy it
-//   (addCondition, updateData, updateRules, addTerm, addRuleTerm); nothing passed in is adopted.
+//   (addCondition, updateData, updateRules, addTerm, addRuleTerm); nothing passed in is adopted,
+//   apart from a condition moved in (addCondition(Condition&&)).
 // - Pointers handed out (getConditionByName, getLeadRuleTable) stay owned by the set and valid until
 //   that object is deleted (deleteCondition, clearConditions, removeLeadRuleTable), or the set is
 //   destroyed or assigned to. addCondition of an existing name overwrites the object in place, so
@@ -85,6 +86,8 @@ public:
 
     // Adds a copy; a condition of the same name is overwritten in place.
     void addCondition(const Condition& condition);
+    // As above, taking the condition over (left in a valid but unspecified state).
+    void addCondition(Condition&& condition);
     // Removes the condition and every rule of it in every table; false if there was none.
     bool deleteCondition(const QString& name);
     // Removes every condition that no rule of a table names; conditions still named by rules stay as

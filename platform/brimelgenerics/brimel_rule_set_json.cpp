@@ -460,7 +460,7 @@ struct Walk
             }
             if (others)
                 condition.setExtraFields(J::extraKeys(object, kKeys));
-            set.addCondition(condition);
+            set.addCondition(std::move(condition));
         }
     }
 

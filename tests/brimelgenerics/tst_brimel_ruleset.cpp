@@ -68,6 +68,8 @@ private slots:
     void changeTracking_data();
     void changeTracking();
     void addConditionKeepsPointer();
+    void addConditionTakingOver_data();
+    void addConditionTakingOver();
     void deleteConditionRemovesItsRules();
     void clearConditionsKeepsNamedOnes();
     void takeConditionsAsClearAndAdd_data();
@@ -239,6 +241,61 @@ void TestBrimelRuleSet::addConditionKeepsPointer()
     // The set holds a copy, not the argument.
     replacement.setPriority(6);
     QCOMPARE(before->getPriority(), 5);
+}
+
+void TestBrimelRuleSet::addConditionTakingOver_data()
+{
+    QTest::addColumn<QString>("renameBehindBack"); // so0 is renamed to this first, unless empty
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<bool>("keepsObject"); // the set's condition of that name stays the same object
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("new name appended") << QString() << "new" << 7 << false << 4 << true;
+    QTest::newRow("same name overwritten in place") << QString() << "so0" << 5 << true << 3 << true;
+    QTest::newRow("same content marks nothing") << QString() << "qfp0" << 1 << true << 3 << false;
+    QTest::newRow("renamed: old name is new") << "moved" << "so0" << 5 << false << 4 << true;
+}
+
+void TestBrimelRuleSet::addConditionTakingOver()
+{
+    QFETCH(QString, renameBehindBack);
+    QFETCH(QString, name);
+    QFETCH(int, priority);
+    QFETCH(bool, keepsObject);
+    QFETCH(int, count);
+    QFETCH(bool, changed);
+
+    auto set = makeSet();
+    if (!renameBehindBack.isEmpty())
+        set->getConditionByName("so0")->setName(renameBehindBack);
+    const Condition* before = set->getConditionByName(name);
+    const QString termName = name == "qfp0" ? "BaseType" : "LeadForm";
+    Condition condition(name, priority);
+    condition.addTerm(Term(termName, name == "qfp0" ? "qfp" : "J-Lead", "EQ", "", 1));
+    const Condition expected(condition);
+    auto copied = makeSet();
+    if (!renameBehindBack.isEmpty())
+        copied->getConditionByName("so0")->setName(renameBehindBack);
+    copied->addCondition(expected);
+    set->addCondition(std::move(condition));
+    // Taking over does what adding a copy does.
+    QVERIFY(set->sameContent(*copied));
+    QCOMPARE(set->isChanged(), copied->isChanged());
+
+    const Condition* after = set->getConditionByName(name);
+    QVERIFY(after);
+    QCOMPARE(after == before, keepsObject);
+    QVERIFY(after->sameContent(expected));
+    // The term index came along: found ignoring case.
+    QVERIFY(after->getTerm(termName.toUpper()));
+    QCOMPARE(set->getConditionCount(), count);
+    QCOMPARE(set->isChanged(), changed);
+    // Every condition is found under its own name, and no other name is found.
+    for (int i = 0; i < set->getConditionCount(); ++i)
+        QCOMPARE(set->getConditionByName(set->conditionAt(i)->getName()), set->conditionAt(i));
+    QCOMPARE(set->conditionNames().size(), set->getConditionCount());
 }
 
 void TestBrimelRuleSet::deleteConditionRemovesItsRules()

@@ -108,6 +108,17 @@ void TestRuleTable::loadingGroupsLatestFirst()
     // The groups are copies of the table's rules.
     manager.findLeadRuleCondition("STANDARD", "so0")->getListOfRules().first()->setValue("9");
     QCOMPARE(manager.workingSet().getLeadRuleTable("STANDARD")->getRule(3)->getStrValue(), QStringLiteral("5"));
+
+    // Rules of one condition apart in the table are grouped the same way.
+    TestManager apart(*setFromJson(R"({"format": "kvx4-ruleset", "version": 1, "conditions": [
+        {"name": "a", "priority": 1}, {"name": "z", "priority": 2}], "tables": {"T": [
+        {"name": "Alias", "condition": "z", "type": 5, "value": "1"},
+        {"name": "Alias", "condition": "a", "type": 5, "value": "2"},
+        {"name": "X", "condition": "z", "type": 5, "value": "3"},
+        {"name": "Y", "condition": "a", "type": 5, "value": "4"},
+        {"name": "Z", "condition": "z", "type": 5, "value": "5"}]}})"));
+    QCOMPARE(ruleNames(apart.findLeadRuleCondition("T", "z")), (QStringList{"Z=5", "X=3", "Alias=1"}));
+    QCOMPARE(ruleNames(apart.findLeadRuleCondition("T", "a")), (QStringList{"Y=4", "Alias=2"}));
 }
 
 void TestRuleTable::loadingOrder_data()
