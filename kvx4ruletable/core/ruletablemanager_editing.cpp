@@ -606,12 +606,11 @@ void RuleTableManager::storeTableRules(const QString& tableName)
 int RuleTableManager::saveRuleSet(int kind, const QString& supplier)
 {
     recalculatePriorities();
-    // The set is changed (and a shared one copied) only where its conditions are not the rows already.
-    // A set of its own is changed in place; a shared one is looked at first.
-    if (!mRuleSet.isShared() || mRuleSet->takeConditionsChanges(mConditionOrigData, kNameColumn))
-        mRuleSet.edit().takeConditions(mConditionOrigData, kNameColumn);
-    // The tables as the subclasses want them stored (the lists' rules, which applyRules has put there).
+    // The subclasses change the tables below, so the set is the manager's own from here (a shared one is
+    // copied once); its conditions become the rows, changing only what differs.
     LeadRulesSet& working = mRuleSet.edit();
+    working.takeConditions(mConditionOrigData, kNameColumn);
+    // The tables as the subclasses want them stored (the lists' rules, which applyRules has put there).
     for (const QString& name : working.getAllNames())
         onTableSaved(working.getLeadRuleTable(name));
     // A stored set carries no change marks (the manager keeps them until resetChanged).
