@@ -10,15 +10,12 @@ Condition::Condition(const QString& name, int priority)
 
 Condition::Condition(const Condition& other)
     : mName(other.mName)
-    , mTermIndex(other.mTermIndex)
+    , mTerms(other.termsForCopy())
     , mExtra(other.mExtra)
     , mPriority(other.mPriority)
     , mEditable(other.mEditable)
     , mDataChanged(other.mDataChanged)
 {
-    mTerms.reserve(other.mTerms.size());
-    for (const auto& term : other.mTerms)
-        mTerms.push_back(std::make_unique<Term>(*term));
 }
 
 Condition& Condition::operator=(const Condition& other)
@@ -30,9 +27,60 @@ Condition& Condition::operator=(const Condition& other)
     return *this;
 }
 
-Condition::Condition(Condition&& other) noexcept = default;
-Condition& Condition::operator=(Condition&& other) noexcept = default;
+Condition::Condition(Condition&& other) noexcept
+    : mName(std::move(other.mName))
+    , mTerms(std::move(other.mTerms))
+    , mExtra(std::move(other.mExtra))
+    , mPriority(other.mPriority)
+    , mEditable(other.mEditable)
+    , mDataChanged(other.mDataChanged)
+    , mTermsHandedOut(other.mTermsHandedOut)
+{
+    other.mTermsHandedOut = false;
+}
+
+Condition& Condition::operator=(Condition&& other) noexcept
+{
+    if (this != &other) {
+        mName = std::move(other.mName);
+        mTerms = std::move(other.mTerms);
+        mExtra = std::move(other.mExtra);
+        mPriority = other.mPriority;
+        mEditable = other.mEditable;
+        mDataChanged = other.mDataChanged;
+        mTermsHandedOut = other.mTermsHandedOut;
+        other.mTermsHandedOut = false;
+    }
+    return *this;
+}
+
 Condition::~Condition() = default;
+
+std::shared_ptr<Condition::Terms> Condition::copyOf(const Terms& terms)
+{
+    auto copy = std::make_shared<Terms>();
+    copy->list.reserve(terms.list.size());
+    for (const auto& term : terms.list)
+        copy->list.push_back(std::make_unique<Term>(*term));
+    copy->index = terms.index;
+    return copy;
+}
+
+std::shared_ptr<Condition::Terms> Condition::termsForCopy() const
+{
+    if (!mTerms || !mTermsHandedOut)
+        return mTerms;
+    return copyOf(*mTerms);
+}
+
+Condition::Terms& Condition::ownTerms()
+{
+    if (!mTerms)
+        mTerms = std::make_shared<Terms>();
+    else if (mTerms.use_count() > 1)
+        mTerms = copyOf(*mTerms);
+    return *mTerms;
+}
 
 QString Condition::termKey(const QString& name)
 {
@@ -75,47 +123,60 @@ QString Condition::termKey(const QString& name)
 
 int Condition::indexOfTerm(const QString& name) const
 {
-    return mTermIndex.value(termKey(name), -1);
+    return mTerms ? mTerms->index.value(termKey(name), -1) : -1;
 }
 
-void Condition::rebuildTermIndex()
+void Condition::rebuildIndex(Terms& terms)
 {
-    mTermIndex.clear();
-    mTermIndex.reserve(static_cast<int>(mTerms.size()));
-    for (size_t i = 0; i < mTerms.size(); ++i)
-        mTermIndex.insert(termKey(mTerms[i]->getName()), static_cast<int>(i));
+    terms.index.clear();
+    terms.index.reserve(static_cast<int>(terms.list.size()));
+    for (size_t i = 0; i < terms.list.size(); ++i)
+        terms.index.insert(termKey(terms.list[i]->getName()), static_cast<int>(i));
 }
 
-Term* Condition::getTerm(const QString& name) const
+const Term* Condition::getTerm(const QString& name) const
 {
     const int index = indexOfTerm(name);
-    return index < 0 ? nullptr : mTerms[static_cast<size_t>(index)].get();
+    return index < 0 ? nullptr : mTerms->list[static_cast<size_t>(index)].get();
+}
+
+Term* Condition::getTerm(const QString& name)
+{
+    const int index = indexOfTerm(name);
+    if (index < 0)
+        return nullptr;
+    Term* term = ownTerms().list[static_cast<size_t>(index)].get();
+    mTermsHandedOut = true;
+    return term;
 }
 
 void Condition::addTerm(const Term& term)
 {
     const int index = indexOfTerm(term.getName());
+    Terms& terms = ownTerms();
     if (index < 0) {
-        mTermIndex.insert(termKey(term.getName()), static_cast<int>(mTerms.size()));
-        mTerms.push_back(std::make_unique<Term>(term));
+        terms.index.insert(termKey(term.getName()), static_cast<int>(terms.list.size()));
+        terms.list.push_back(std::make_unique<Term>(term));
     } else
-        mTerms[static_cast<size_t>(index)] = std::make_unique<Term>(term);
+        terms.list[static_cast<size_t>(index)] = std::make_unique<Term>(term);
 }
 
 bool Condition::addNewTerm(Term&& term)
 {
     QString key = termKey(term.getName());
-    if (mTermIndex.contains(key))
+    if (holdsTermKey(key))
         return false;
-    mTermIndex.insert(std::move(key), static_cast<int>(mTerms.size()));
-    mTerms.push_back(std::make_unique<Term>(std::move(term)));
+    Terms& terms = ownTerms();
+    terms.index.insert(std::move(key), static_cast<int>(terms.list.size()));
+    terms.list.push_back(std::make_unique<Term>(std::move(term)));
     return true;
 }
 
 void Condition::reserveTerms(int count)
 {
-    mTerms.reserve(static_cast<size_t>(count));
-    mTermIndex.reserve(count);
+    Terms& terms = ownTerms();
+    terms.list.reserve(static_cast<size_t>(count));
+    terms.index.reserve(count);
 }
 
 bool Condition::removeTerm(const QString& name)
@@ -125,37 +186,49 @@ bool Condition::removeTerm(const QString& name)
 
 bool Condition::removeTermByKey(const QString& key)
 {
-    const int index = mTermIndex.value(key, -1);
+    const int index = mTerms ? mTerms->index.value(key, -1) : -1;
     if (index < 0)
         return false;
-    mTerms.erase(mTerms.begin() + index);
-    rebuildTermIndex();
+    Terms& terms = ownTerms();
+    terms.list.erase(terms.list.begin() + index);
+    rebuildIndex(terms);
     return true;
 }
 
-Term* Condition::getTermAt(int index) const
+const Term* Condition::getTermAt(int index) const
 {
     if (index < 0 || index >= getTermCount())
         return nullptr;
-    return mTerms[static_cast<size_t>(index)].get();
+    return mTerms->list[static_cast<size_t>(index)].get();
+}
+
+Term* Condition::getTermAt(int index)
+{
+    if (index < 0 || index >= getTermCount())
+        return nullptr;
+    Term* term = ownTerms().list[static_cast<size_t>(index)].get();
+    mTermsHandedOut = true;
+    return term;
 }
 
 QStringList Condition::getTermNames() const
 {
     QStringList names;
-    names.reserve(static_cast<int>(mTerms.size()));
-    for (const auto& term : mTerms)
-        names << term->getName();
+    names.reserve(getTermCount());
+    for (int i = 0; i < getTermCount(); ++i)
+        names << mTerms->list[static_cast<size_t>(i)]->getName();
     return names;
 }
 
 bool Condition::sameContent(const Condition& other) const
 {
     if (mName != other.mName || mPriority != other.mPriority || mEditable != other.mEditable
-        || mExtra != other.mExtra || mTerms.size() != other.mTerms.size())
+        || mExtra != other.mExtra || getTermCount() != other.getTermCount())
         return false;
-    for (size_t i = 0; i < mTerms.size(); ++i)
-        if (!mTerms[i]->sameContent(*other.mTerms[i]))
+    if (mTerms == other.mTerms)
+        return true;
+    for (int i = 0; i < getTermCount(); ++i)
+        if (!mTerms->list[static_cast<size_t>(i)]->sameContent(*other.mTerms->list[static_cast<size_t>(i)]))
             return false;
     return true;
 }

@@ -121,7 +121,12 @@ bool LeadRulesSet::removeLeadRuleTable(const QString& name)
 
 // ---- conditions
 
-Condition* LeadRulesSet::getConditionByName(const QString& name) const
+const Condition* LeadRulesSet::getConditionByName(const QString& name) const
+{
+    return const_cast<LeadRulesSet*>(this)->getConditionByName(name);
+}
+
+Condition* LeadRulesSet::getConditionByName(const QString& name)
 {
     Condition* condition = mConditionIndex.value(name, nullptr);
     if (condition && condition->getName() != name) {
@@ -312,7 +317,7 @@ bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
 {
     const QString key = Condition::termKey(termName);
     return std::any_of(mConditions.begin(), mConditions.end(),
-                       [&key](const std::unique_ptr<Condition>& condition) { return condition->mTermIndex.contains(key); });
+                       [&key](const std::unique_ptr<Condition>& condition) { return condition->holdsTermKey(key); });
 }
 
 bool LeadRulesSet::clearConditionsRemoves() const
@@ -353,7 +358,7 @@ bool LeadRulesSet::takeConditionsChanges(const QList<std::shared_ptr<Condition>>
         return true;
     const QString key = Condition::termKey(dropTerm);
     for (const auto& condition : mConditions) {
-        if (condition->mTermIndex.contains(key))
+        if (condition->holdsTermKey(key))
             return true;
     }
     for (const auto& row : rows) {

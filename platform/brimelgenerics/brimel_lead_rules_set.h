@@ -70,8 +70,9 @@ public:
     bool removeLeadRuleTable(const QString& name);
 
     // ---- conditions
-    // Null if absent. Owned by the set.
-    Condition* getConditionByName(const QString& name) const;
+    // Null if absent. Owned by the set. A const set hands out const conditions.
+    const Condition* getConditionByName(const QString& name) const;
+    Condition* getConditionByName(const QString& name);
     bool hasCondition(const QString& name) const { return getConditionByName(name) != nullptr; }
     // All condition names by ascending priority; equal priorities in the order added.
     QStringList orderedConditionNames() const;

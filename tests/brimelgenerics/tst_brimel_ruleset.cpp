@@ -56,6 +56,8 @@ using Rows = QList<std::shared_ptr<Condition>>;
 // The rows handed to takeConditions, made from the set as the test row wants them.
 using MakeRows = std::function<Rows(const LeadRulesSet&)>;
 Q_DECLARE_METATYPE(MakeRows)
+using ConditionEdit = std::function<void(Condition&)>;
+Q_DECLARE_METATYPE(ConditionEdit)
 
 class TestBrimelRuleSet : public QObject
 {
@@ -82,6 +84,9 @@ private slots:
     void updateDataAndPriorities();
     void indexFollowsRenameBehindBack();
     void conditionTerms();
+    void conditionCopiesStayApart_data();
+    void conditionCopiesStayApart();
+    void termPointerForChangeStaysWithItsCondition();
     void termNamesIgnoreCase_data();
     void termNamesIgnoreCase();
     void addNewTermRefusesTakenName();
@@ -562,6 +567,78 @@ void TestBrimelRuleSet::conditionTerms()
     condition = copy;
     QCOMPARE(condition.getTermCount(), 2);
     QVERIFY(condition.getTerm("Pitch") != copy.getTerm("Pitch"));
+}
+
+// A copy shares its original's terms until one of them changes them: every change, of either, stays
+// with the one changed.
+void TestBrimelRuleSet::conditionCopiesStayApart_data()
+{
+    QTest::addColumn<ConditionEdit>("edit");
+    QTest::addColumn<bool>("editCopy");
+    const QList<QPair<const char*, ConditionEdit>> edits = {
+        {"term value", [](Condition& c) { c.getTerm("pitch")->setValue("1,2"); }},
+        {"term at", [](Condition& c) { c.getTermAt(0)->setOpCode(NE); }},
+        {"add term", [](Condition& c) { c.addTerm(Term("LeadForm", "J-Lead", "EQ", "", 1)); }},
+        {"replace term", [](Condition& c) { c.addTerm(Term("BASETYPE", "qfp", "EQ", "", 1)); }},
+        {"add new term", [](Condition& c) { QVERIFY(c.addNewTerm(Term("Toe", "0.1", "EQ", "", 3))); }},
+        {"remove term", [](Condition& c) { QVERIFY(c.removeTerm("Pitch")); }},
+        {"reserve then add", [](Condition& c) { c.reserveTerms(8); c.addTerm(Term("X", "1", "EQ", "", 3)); }},
+        {"assigned", [](Condition& c) { c = Condition("other", 9); }},
+    };
+    for (const auto& edit : edits) {
+        QTest::addRow("%s of the original", edit.first) << edit.second << false;
+        QTest::addRow("%s of the copy", edit.first) << edit.second << true;
+    }
+}
+
+void TestBrimelRuleSet::conditionCopiesStayApart()
+{
+    QFETCH(ConditionEdit, edit);
+    QFETCH(bool, editCopy);
+    Condition original("so0", 2);
+    original.addTerm(Term("BaseType", "so", "EQ", "", 1));
+    original.addTerm(Term("Pitch", "0.045,0.055", "CC", "", 3));
+    const Condition reference(original);
+    Condition copy(original);
+    const Term* shownBefore = static_cast<const Condition&>(editCopy ? original : copy).getTerm("Pitch");
+
+    edit(editCopy ? copy : original);
+
+    const Condition& untouched = editCopy ? original : copy;
+    QVERIFY(untouched.sameContent(reference));
+    QVERIFY(!(editCopy ? copy : original).sameContent(reference));
+    QCOMPARE(untouched.getTerm("Pitch"), shownBefore);
+    QCOMPARE(untouched.getTerm("Pitch")->getStrValue(), QStringLiteral("0.045,0.055"));
+}
+
+// A term handed out for change belongs to its condition: a copy made afterwards, of the condition or
+// of the set holding it, does not see changes made through the pointer.
+void TestBrimelRuleSet::termPointerForChangeStaysWithItsCondition()
+{
+    Condition condition("c", 1);
+    condition.addTerm(Term("Pitch", "0.05", "EQ", "", 3));
+    Term* pitch = condition.getTerm("Pitch");
+    const Condition copy(condition);
+    Condition assigned("other", 2);
+    assigned = condition;
+    pitch->setValue("9");
+    QCOMPARE(condition.getTerm("Pitch")->getStrValue(), QStringLiteral("9"));
+    QCOMPARE(copy.getTerm("Pitch")->getStrValue(), QStringLiteral("0.05"));
+    QCOMPARE(assigned.getTerm("Pitch")->getStrValue(), QStringLiteral("0.05"));
+
+    auto set = makeSet();
+    Term* held = set->getConditionByName("so0")->getTerm("Pitch");
+    const LeadRulesSet setCopy(*set);
+    held->setValue("7");
+    QCOMPARE(setCopy.getConditionByName("so0")->getTerm("Pitch")->getStrValue(), QStringLiteral("0.045,0.055"));
+    QCOMPARE(set->getConditionByName("so0")->getTerm("Pitch")->getStrValue(), QStringLiteral("7"));
+
+    // A moved-from condition is empty and usable.
+    Condition moved(std::move(condition));
+    QCOMPARE(condition.getTermCount(), 0);
+    QVERIFY(!condition.getTerm("Pitch"));
+    condition.addTerm(Term("Pitch", "1", "EQ", "", 3));
+    QCOMPARE(moved.getTerm("Pitch")->getStrValue(), QStringLiteral("9"));
 }
 
 void TestBrimelRuleSet::termNamesIgnoreCase_data()
