@@ -71,7 +71,7 @@ QString CmpClassManager::getTermValueText(const QModelIndex& index)
     if (!isJedecColumn(index))
         return RuleTableManager::getTermValueText(index);
     const ConditionPtr condition = checkedRowCondition(index);
-    const Term* term = condition->getTerm(kBaseType);
+    const Term* term = qAsConst(*condition).getTerm(kBaseType);
     return term ? term->getValueAsString(false) : QString();
 }
 
@@ -107,10 +107,10 @@ QString CmpClassManager::getCellText(const QModelIndex& index, const QString& ta
         if (found != name)
             text = found;
     } else if (column == JedecColumn) {
-        if (const Term* term = condition->getTerm(kBaseType))
+        if (const Term* term = qAsConst(*condition).getTerm(kBaseType))
             text = term->getStrValue();
     } else if (column > JedecColumn) {
-        if (Term* term = condition->getTerm(getColumnName(index)))
+        if (const Term* term = qAsConst(*condition).getTerm(getColumnName(index)))
             text = formatTermValue(term, true);
     }
     return text;
@@ -139,7 +139,7 @@ void CmpClassManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
 {
     if (!source || !inserted)
         return;
-    const Term* sourceTerm = source->getTerm(kBaseType);
+    const Term* sourceTerm = qAsConst(*source).getTerm(kBaseType);
     if (!sourceTerm)
         return; // a row without a base type passes none on
     const Term baseType(kBaseType, sourceTerm->getStrValue(), QStringLiteral("EQ"), QString(),

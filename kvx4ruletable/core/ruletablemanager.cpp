@@ -342,9 +342,9 @@ bool RuleTableManager::haveSameBaseType(const QModelIndex& source, const QModelI
     KVX4_CHECK(Module::RuleTable, sourceCnd != NULL);
     const ConditionPtr dstCnd = mConditionOrigData.at(destination.row());
     KVX4_CHECK(Module::RuleTable, dstCnd != NULL);
-    const Term* srcTerm = sourceCnd->getTerm(kBaseType);
+    const Term* srcTerm = qAsConst(*sourceCnd).getTerm(kBaseType);
     KVX4_CHECK(Module::RuleTable, srcTerm != NULL);
-    const Term* dstTerm = dstCnd->getTerm(kBaseType);
+    const Term* dstTerm = qAsConst(*dstCnd).getTerm(kBaseType);
     KVX4_CHECK(Module::RuleTable, dstTerm != NULL);
     return srcTerm->getStrValue() == dstTerm->getStrValue();
 }
@@ -359,7 +359,7 @@ QString RuleTableManager::termValueTextAt(int row, int column)
     KVX4_CHECK(Module::RuleTable, condition != NULL);
     if (column < 0 || column >= mTermData.size() || !mTermData.at(column))
         return QString();
-    const Term* term = condition->getTerm(mTermData.at(column)->name);
+    const Term* term = qAsConst(*condition).getTerm(mTermData.at(column)->name);
     return term ? term->getValueAsString(false) : QString();
 }
 
@@ -371,7 +371,7 @@ QString RuleTableManager::getTermValueText(const QModelIndex& index)
 QString RuleTableManager::getOpCodeText(const QModelIndex& index)
 {
     const ConditionPtr condition = checkedRowCondition(index);
-    const Term* term = condition->getTerm(getColumnName(index));
+    const Term* term = qAsConst(*condition).getTerm(getColumnName(index));
     KVX4_CHECK(Module::RuleTable, term != NULL);
     return term->getOpCodeAsString();
 }

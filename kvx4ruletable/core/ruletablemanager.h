@@ -136,7 +136,7 @@ public:
     virtual void applyNameEdit(ConditionPtr condition, const QModelIndex& index, const QString& newName);
     virtual LeadRuleCondition* findLeadRuleCondition(const QString& tableName, const QString& conditionName);
     virtual QString makeUniqueName(const QStringList& names, const QString& base);
-    virtual QString formatTermValue(Term* term, bool withUnits);
+    virtual QString formatTermValue(const Term* term, bool withUnits);
     virtual LeadRuleConditionMap& getLeadRuleConditionMap();
     virtual LeadRuleConditionList getLeadRuleConditions(const QString& tableName);
     virtual ConditionList& getConditions();
@@ -170,7 +170,7 @@ public:
     virtual ConditionPtr insertRow(const QString& name, const QModelIndex& index);
     virtual ConditionPtr insertRowCopy(const QString& name, const QModelIndex& index);
     virtual QString formatOperatorText(const QStringList& values, int opCode);
-    virtual QString formatNumericValues(Term* term, bool withUnits);
+    virtual QString formatNumericValues(const Term* term, bool withUnits);
     virtual QString getOpCodeText(const QModelIndex& index);
     virtual QStringList getNewRowNames(const QModelIndex& proxyIndex);
     virtual QString& getSupplierFilePath(const QString& supplier, const QString& fileName, QString& path);

@@ -49,7 +49,7 @@ QString rawValueText(const BrimelGenerics::Term& term, const QString& problem)
 
 } // namespace
 
-QString RuleTableManager::formatTermValue(Term* term, bool withUnits)
+QString RuleTableManager::formatTermValue(const Term* term, bool withUnits)
 {
     if (!term)
         return QString();
@@ -75,7 +75,7 @@ QString RuleTableManager::formatTermValue(Term* term, bool withUnits)
     }
 }
 
-QString RuleTableManager::formatNumericValues(Term* term, bool withUnits)
+QString RuleTableManager::formatNumericValues(const Term* term, bool withUnits)
 {
     if (!term)
         return QString();

@@ -154,7 +154,7 @@ QString DprsTableManager::getCellText(const QModelIndex& index, const QString& t
     const QString column = getColumnName(index);
 
     if (index.column() >= mRuleColumnCount) {
-        Term* term = condition->getTerm(column);
+        const Term* term = qAsConst(*condition).getTerm(column);
         return term ? formatTermValue(term, true) : QString();
     }
     const LeadRulePtr rule = getRuleByName(index, tableName, column);

@@ -121,7 +121,7 @@ QString SolderingManager::cellText(const QModelIndex& index, const QString& tabl
     } else if (column == NameColumn) {
         return name;
     } else {
-        Term* term = condition->getTerm(getColumnName(index));
+        const Term* term = qAsConst(*condition).getTerm(getColumnName(index));
         if (!term)
             return QString();
         text = formatTermValue(term, true);
@@ -148,7 +148,7 @@ bool SolderingManager::isPermitted(const QModelIndex& index)
         const TermDataPtr& data = mTermData.at(termColumn);
         if (!data || !options->reads(column, data->name))
             continue;
-        const Term* term = row->getTerm(data->name);
+        const Term* term = qAsConst(*row).getTerm(data->name);
         pairs.append(qMakePair(data->name, term ? term->getValueAsString(false) : QString()));
     }
     bool handled = false;
@@ -253,7 +253,7 @@ void SolderingManager::onRowInserted(ConditionPtr source, ConditionPtr inserted)
 {
     KVX4_CHECK(kModule, source != NULL && inserted != NULL);
     // The new row inherits the lead type of the row it was made from.
-    const Term* term = source->getTerm(kLeadType);
+    const Term* term = qAsConst(*source).getTerm(kLeadType);
     KVX4_CHECK(kModule, term != NULL);
     inserted->addTerm(Term(kLeadType, term->getStrValue(), QStringLiteral("EQ"), QString(), term->getTermType()));
 }

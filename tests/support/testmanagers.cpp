@@ -21,7 +21,7 @@ QString TermCellManager::getCellText(const QModelIndex& index, const QString& ta
         const LeadRulePtr rule = getLeadRule(index, tableName, condition);
         return rule ? rule->getValueAsString(true) : QString();
     }
-    BrimelGenerics::Term* term = condition->getTerm(getColumnName(index));
+    const BrimelGenerics::Term* term = qAsConst(*condition).getTerm(getColumnName(index));
     return term ? formatTermValue(term, true) : QString();
 }
 
