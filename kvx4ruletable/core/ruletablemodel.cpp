@@ -407,7 +407,7 @@ void RuleTableModel::save(int ruleType, bool resetFlags, const QString& supplier
     if (resetFlags)
         resetChangeFlags();
     // saveRuleSet copies the rows' conditions into the rule set: the rules only need their names there.
-    const QStringList tables = mRuleTableManager->getLeadRuleConditionMap().keys();
+    const QStringList tables = mRuleTableManager->leadRuleConditions().keys();
     for (const QString& name : tables)
         mRuleTableManager->applyRules(name);
     mRuleTableManager->saveRuleSet(ruleType, supplier);

@@ -113,10 +113,8 @@ void RuleTableEditor::applyEditorData()
             && shownManager->storeCount() != storesBefore) {
             model->resetChangeFlags();
             // The stored set keeps no change marks either, as when it is stored after the reset.
-            if (BrimelGenerics::LeadRulesSet* stored = definitions->getRuleSet(name, type)) {
-                for (const QString& condition : stored->conditionNames())
-                    stored->getConditionByName(condition)->dataChanged(false);
-            }
+            if (BrimelGenerics::LeadRulesSet* stored = definitions->getRuleSet(name, type))
+                stored->clearConditionMarks();
         } else {
             model->save(type, true, name);
         }

@@ -313,6 +313,12 @@ void LeadRulesSet::removeTermFromConditions(const QString& termName)
         markChanged();
 }
 
+void LeadRulesSet::clearConditionMarks()
+{
+    for (auto& condition : mConditions)
+        condition->dataChanged(false);
+}
+
 bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
 {
     const QString key = Condition::termKey(termName);

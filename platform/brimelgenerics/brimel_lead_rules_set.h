@@ -107,6 +107,9 @@ public:
     void recalculatePriority(const QList<std::shared_ptr<Condition>>& conditions);
     // Removes the term of that name (ignoring case) from every condition.
     void removeTermFromConditions(const QString& termName);
+    // Clears the edit mark (Condition::dataChanged) of every condition; marks are not rule data, so
+    // nothing is marked changed.
+    void clearConditionMarks();
     // Whether a condition holds a term of that name (ignoring case).
     bool conditionsHoldTerm(const QString& termName) const;
     // The conditions become `rows`: clearConditions(), addCondition() of each row (nulls skipped), then
