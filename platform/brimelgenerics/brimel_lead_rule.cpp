@@ -17,34 +17,41 @@ bool isNumberVariant(const QVariant& value)
 } // namespace
 
 LeadRule::LeadRule(const QString& name, const QVariant& value, const QString& condition, int termType)
-    : mName(name)
-    , mCondition(condition)
-    , mValue(value)
-    , mTermType(termType)
+    : d(std::make_shared<Data>(Data{name, condition, value, QJsonObject(), termType}))
 {
+}
+
+LeadRule::Data& LeadRule::own()
+{
+    if (d.use_count() > 1)
+        d = std::make_shared<Data>(*d);
+    return *d;
 }
 
 QString LeadRule::getValueAsString(bool /*withOperator*/) const
 {
-    if (mValue.isNull() || !mValue.isValid())
+    const QVariant& value = d->value;
+    if (value.isNull() || !value.isValid())
         return QString();
-    if (isNumberVariant(mValue) && mValue.userType() != QMetaType::Int
-        && mValue.userType() != QMetaType::LongLong)
-        return QString::number(mValue.toDouble(), 'g', 15);
-    if (mValue.userType() == QMetaType::Bool)
-        return mValue.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return mValue.toString();
+    if (isNumberVariant(value) && value.userType() != QMetaType::Int
+        && value.userType() != QMetaType::LongLong)
+        return QString::number(value.toDouble(), 'g', 15);
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
 }
 
 bool LeadRule::sameContent(const LeadRule& other) const
 {
-    if (mName != other.mName || mCondition != other.mCondition || mTermType != other.mTermType
-        || mExtra != other.mExtra)
+    if (d == other.d)
+        return true;
+    if (d->name != other.d->name || d->condition != other.d->condition || d->termType != other.d->termType
+        || d->extra != other.d->extra)
         return false;
-    const bool numberA = isNumberVariant(mValue);
-    const bool numberB = isNumberVariant(other.mValue);
+    const bool numberA = isNumberVariant(d->value);
+    const bool numberB = isNumberVariant(other.d->value);
     if (numberA && numberB)
-        return mValue.toDouble() == other.mValue.toDouble();
+        return d->value.toDouble() == other.d->value.toDouble();
     if (numberA != numberB)
         return false;
     // Texts, bools and null values compare by their text (a null value is an empty text).

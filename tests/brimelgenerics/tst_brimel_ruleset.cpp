@@ -58,6 +58,8 @@ using MakeRows = std::function<Rows(const LeadRulesSet&)>;
 Q_DECLARE_METATYPE(MakeRows)
 using ConditionEdit = std::function<void(Condition&)>;
 Q_DECLARE_METATYPE(ConditionEdit)
+using RuleEdit = std::function<void(LeadRule&)>;
+Q_DECLARE_METATYPE(RuleEdit)
 
 class TestBrimelRuleSet : public QObject
 {
@@ -87,6 +89,8 @@ private slots:
     void conditionCopiesStayApart_data();
     void conditionCopiesStayApart();
     void termPointerForChangeStaysWithItsCondition();
+    void ruleCopiesStayApart_data();
+    void ruleCopiesStayApart();
     void termNamesIgnoreCase_data();
     void termNamesIgnoreCase();
     void addNewTermRefusesTakenName();
@@ -639,6 +643,46 @@ void TestBrimelRuleSet::termPointerForChangeStaysWithItsCondition()
     QVERIFY(!condition.getTerm("Pitch"));
     condition.addTerm(Term("Pitch", "1", "EQ", "", 3));
     QCOMPARE(moved.getTerm("Pitch")->getStrValue(), QStringLiteral("9"));
+}
+
+// Rules share their data between copies until one changes: the change stays with the one changed,
+// also for a moved-from rule and for the copies a rule table holds.
+void TestBrimelRuleSet::ruleCopiesStayApart_data()
+{
+    QTest::addColumn<RuleEdit>("edit");
+    QTest::addColumn<bool>("editCopy");
+    const QList<QPair<const char*, RuleEdit>> edits = {
+        {"value", [](LeadRule& r) { r.setValue(QStringLiteral("QFP")); }},
+        {"name", [](LeadRule& r) { r.setRuleName("Other"); }},
+        {"condition", [](LeadRule& r) { r.setCondition("qfp0"); }},
+        {"type", [](LeadRule& r) { r.setTermType(1); }},
+        {"extra", [](LeadRule& r) { r.setExtraFields(QJsonObject{{"k", 1}}); }},
+        {"assigned", [](LeadRule& r) { r = LeadRule("X", 2, "c", 3); }},
+    };
+    for (const auto& edit : edits) {
+        QTest::addRow("%s of the original", edit.first) << edit.second << false;
+        QTest::addRow("%s of the copy", edit.first) << edit.second << true;
+    }
+}
+
+void TestBrimelRuleSet::ruleCopiesStayApart()
+{
+    QFETCH(RuleEdit, edit);
+    QFETCH(bool, editCopy);
+    LeadRule original("Alias", QStringLiteral("SOIC"), "so0", 5);
+    const LeadRule reference("Alias", QStringLiteral("SOIC"), "so0", 5);
+    LeadRule copy(original);
+    LeadRule moved(std::move(editCopy ? copy : original));
+    edit(editCopy ? copy : original);
+    QVERIFY((editCopy ? original : copy).sameContent(reference));
+    QVERIFY(moved.sameContent(reference));
+    QVERIFY(!(editCopy ? copy : original).sameContent(reference));
+
+    LeadRule held(reference);
+    LeadRuleTable table("T");
+    table.addRule(held);
+    edit(held);
+    QVERIFY(table.getRule(0)->sameContent(reference));
 }
 
 void TestBrimelRuleSet::termNamesIgnoreCase_data()
