@@ -589,13 +589,19 @@ void RuleTableManager::applyRules(const QString& tableName)
 
 void RuleTableManager::storeTableRules(const QString& tableName)
 {
-    QList<LeadRulePtr> rules;
-    for (const LeadRuleConditionPtr& lrc : tableList(tableName)) {
+    // Plain pointers: a QList of shared pointers would allocate a node per rule.
+    const LeadRuleConditionList& list = tableList(tableName);
+    int count = 0;
+    for (const LeadRuleConditionPtr& lrc : list)
+        count += lrc ? lrc->getListOfRules().size() : 0;
+    QList<LeadRule*> rules;
+    rules.reserve(count);
+    for (const LeadRuleConditionPtr& lrc : list) {
         if (!lrc)
             continue;
         for (const LeadRulePtr& rule : lrc->getListOfRules()) {
             if (rule)
-                rules.append(rule);
+                rules.append(rule.get());
         }
     }
     // A shared set is copied here: a save changes some table or condition anyway, and comparing first

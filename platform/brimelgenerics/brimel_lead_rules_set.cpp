@@ -328,17 +328,24 @@ bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
 
 bool LeadRulesSet::clearConditionsRemoves() const
 {
-    // The conditions the rules name, each looked up once per run of rules of one condition.
+    // The conditions the rules name, each looked up once per run of rules of one condition. Tables
+    // mostly name the conditions in the set's order: the next condition is tried before the index.
     std::vector<const Condition*> named;
     named.reserve(mConditions.size());
     for (const auto& table : mTables) {
         const QString* previous = nullptr;
+        size_t next = 0;
         for (int i = 0; i < table->getRuleCount(); ++i) {
             const QString& name = table->getRule(i)->getCondition();
             if (previous && *previous == name)
                 continue;
             previous = &name;
-            if (const Condition* condition = getConditionByName(name))
+            const Condition* condition = nullptr;
+            if (next < mConditions.size() && mConditions[next]->getName() == name)
+                condition = mConditions[next++].get();
+            else
+                condition = getConditionByName(name);
+            if (condition)
                 named.push_back(condition);
         }
     }
@@ -350,9 +357,22 @@ void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows,
 {
     if (clearConditionsRemoves())
         clearConditions();
+    // Rows mostly come in the set's order: a row whose name is the condition's at its place needs no
+    // lookup.
+    size_t place = 0;
     for (const auto& row : rows) {
-        if (row)
-            addCondition(*row);
+        if (!row)
+            continue;
+        Condition* existing = place < mConditions.size() ? mConditions[place].get() : nullptr;
+        ++place;
+        if (existing && existing->getName() == row->getName()) {
+            if (existing != row.get() && !existing->sameContent(*row)) {
+                *existing = *row;
+                markChanged();
+            }
+            continue;
+        }
+        addCondition(*row);
     }
     removeTermFromConditions(dropTerm);
 }
@@ -438,6 +458,11 @@ void LeadRulesSet::updateRules(const QString& table, const QList<LeadRule>& rule
     for (const LeadRule& rule : rules)
         plain << const_cast<LeadRule*>(&rule); // setRules only reads (copies) them
     addLeadRuleTable(table)->setRules(plain);
+}
+
+void LeadRulesSet::updateRules(const QString& table, const QList<LeadRule*>& rules)
+{
+    addLeadRuleTable(table)->setRules(rules);
 }
 
 void LeadRulesSet::updateRules(const QString& table, const QList<std::shared_ptr<LeadRule>>& rules)

@@ -133,6 +133,7 @@ public:
     // Replaces the rules of table `table` (created when absent) by copies of the given ones.
     void updateRules(const QString& table, const QList<LeadRule>& rules);
     void updateRules(const QString& table, const QList<std::shared_ptr<LeadRule>>& rules);
+    void updateRules(const QString& table, const QList<LeadRule*>& rules);
 
     // ---- term definitions ("terms": condition terms; "ruleTerms": rule names)
     // Options, default: an empty list / text for an unknown name.
