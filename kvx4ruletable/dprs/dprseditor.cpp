@@ -465,7 +465,8 @@ bool DprsEditor::dataHasChangedImpl(RuleTableModel* model)
         if (condition && condition->dataChanged())
             return true;
     }
-    for (const LeadRuleConditionPtr& lrc : manager->getLeadRuleConditions(DprsTableManager::tableName())) {
+    // Read through the const lists: a loop over the returned copy would detach it, copying every entry.
+    for (const LeadRuleConditionPtr& lrc : manager->leadRuleConditions().value(DprsTableManager::tableName())) {
         if (lrc && lrc->dataChanged())
             return true;
     }
@@ -489,7 +490,7 @@ bool DprsEditor::resetAsSaved(RuleTableModel* model)
     manager->resetChanged();
     // Rule edits are saved too: no rule keeps its mark.
     bool stillChanged = false;
-    for (const LeadRuleConditionPtr& lrc : manager->getLeadRuleConditions(DprsTableManager::tableName())) {
+    for (const LeadRuleConditionPtr& lrc : manager->leadRuleConditions().value(DprsTableManager::tableName())) {
         if (lrc)
             lrc->dataChanged(false);
     }

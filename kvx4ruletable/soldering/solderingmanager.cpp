@@ -215,7 +215,7 @@ void SolderingManager::onTableSaved(LeadRuleTable* table)
     if (!table)
         return;
     QList<LeadRule*> rules;
-    for (const LeadRuleConditionPtr& lrc : getLeadRuleConditions(table->getName())) {
+    for (const LeadRuleConditionPtr& lrc : leadRuleConditions().value(table->getName())) {
         if (!lrc)
             continue;
         for (const LeadRulePtr& rule : lrc->getListOfRules())
