@@ -33,8 +33,8 @@ EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants&
     QObject::connect(mModels, &SupplierModels::undoStackCleaned, mEditor, [this](RuleTableModel* model) {
         runInErrorHandler([&] {
             mEditor->resetAsSaved(model);
-            if (model->rowCount() > 0 && model->columnCount() > 0)
-                emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+            // The marks are painted, not data: the rows, their order and their cached texts stay as they are.
+            repaintViewsOf(model);
             const QString supplier = model->getSupplier();
             emit mEditor->dataChangedRequest(supplier, mEditor->dataHasChanged(supplier));
         });
@@ -323,6 +323,8 @@ void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, 
     view->setName(tableName);
     view->setEditor(mEditor);
     mModels->watchView(view);
+    if (!mViews.contains(view))
+        mViews << view;
     view->setItemDelegate(delegate);
     view->setToolTip(toolTip);
     delegate->setEditor(mEditor);
@@ -434,6 +436,19 @@ void EditorBehaviour::resetSupplierAsSaved(const QString& supplier)
         KVX4_CHECK(mConstants.module, !models.isEmpty());
     for (RuleTableModel* model : models)
         mEditor->resetAsSaved(model);
+}
+
+void EditorBehaviour::repaintViewsOf(const RuleTableModel* model) const
+{
+    for (const QPointer<RuleTableView>& view : mViews) {
+        if (!view)
+            continue;
+        const QAbstractItemModel* shown = view->model();
+        if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(shown))
+            shown = proxy->sourceModel();
+        if (shown == model)
+            view->viewport()->update();
+    }
 }
 
 RuleTableSortFilterProxyModel* EditorBehaviour::currentProxy() const

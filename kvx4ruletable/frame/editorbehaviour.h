@@ -2,6 +2,7 @@
 #include "kvx4ruletable_global.h"
 
 #include <QLabel>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,7 @@ namespace KVX4RuleTable {
 class RuleTableEditor;
 class RuleTableItemDelegate;
 class RuleTableSortFilterProxyModel;
+class RuleTableModel;
 class SupplierModels;
 
 // What sets one editor's shared behaviour apart from another's.
@@ -172,6 +174,8 @@ private:
     void applyCurrentPage();
     // After a save request stored the supplier: every model it has is reset as saved.
     void resetSupplierAsSaved(const QString& supplier);
+    // Every attached view that shows the model (directly or through a proxy) repaints its rows.
+    void repaintViewsOf(const RuleTableModel* model) const;
 
     RuleTableEditor* mEditor;
     EditorConstants mConstants;
@@ -183,6 +187,7 @@ private:
     QPointer<QLabel> mUnitsLabel;
     bool mWithoutRules = false;
     QString mWithoutRulesMessage;
+    QList<QPointer<RuleTableView>> mViews;
 };
 
 } // namespace KVX4RuleTable

@@ -5,6 +5,7 @@
 #include <testhost.h>
 
 #include <testfiles.h>
+#include <shownpixels.h>
 
 #include <cmpclasseditor.h>
 #include <kvx4_datadef.h>
@@ -26,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSortFilterProxyModel>
+#include <QUndoStack>
+#include <QAbstractItemModelTester>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QAction>
@@ -86,6 +90,8 @@ private slots:
     void editAndPageChange();
     void entryHint();
     void saveRequest();
+    void marksGoWhenClean_data();
+    void marksGoWhenClean();
     void closeQuestion_data();
     void closeQuestion();
     void closeAsksOnceForTwoSuppliers();
@@ -509,6 +515,73 @@ void TstCmpClassEditor::saveRequest()
     emit mHost->saveSupplierRequest(names[0]);
     QVERIFY(storedFile(names[0]).contains("ZZSAVE-3"));
     QVERIFY(!service()->hasUnsavedData(names[0]));
+}
+
+void TstCmpClassEditor::marksGoWhenClean_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("orderStays");
+    QTest::newRow("save request") << 0 << true;
+    QTest::newRow("apply") << 1 << true;
+    QTest::newRow("undo to the loaded rows") << 2 << false;
+}
+
+// A stack back at its saved state takes the change marks off the screen without announcing the table
+// as changed: the sorted order and the cached cell texts stay.
+void TstCmpClassEditor::marksGoWhenClean()
+{
+    QFETCH(int, action);
+    QFETCH(bool, orderStays);
+    const QString supplier = mEditor->getCurrentSupplier();
+    auto* sorted = qobject_cast<QSortFilterProxyModel*>(proxy());
+    QVERIFY(sorted);
+    QAbstractItemModel* source = sorted->sourceModel();
+    QAbstractItemModelTester sourceTester(source);
+    QAbstractItemModelTester proxyTester(sorted);
+    mEditor->sort(CmpClassManager::PackageTypeColumn, Qt::AscendingOrder);
+    const int sourceRow = sorted->mapToSource(sorted->index(0, 0)).row();
+    // The edited row sorts to the end (typeIntoCell's reading at row 0 finds another row there now).
+    typeIntoCell(0, CmpClassManager::PackageTypeColumn, "ZZZZMARK");
+    const QModelIndex edited = sorted->mapFromSource(source->index(sourceRow, CmpClassManager::PackageTypeColumn));
+    QCOMPARE(edited.data().toString(), QString("ZZZZMARK"));
+    QCOMPARE(edited.row(), sorted->rowCount() - 1);
+    // Rows fitted on the way down can push it out again: scroll until it is in view.
+    for (int tries = 0; tries < 3 && !view()->viewport()->rect().contains(view()->visualRect(edited)); ++tries) {
+        view()->scrollTo(edited);
+        TestSupport::settle();
+    }
+    QVERIFY(view()->viewport()->rect().contains(view()->visualRect(edited)));
+    QVERIFY(TestSupport::markPixels(TestSupport::shownViewport(view())) > 0);
+
+    const auto order = [&] {
+        QVector<int> rows;
+        for (int row = 0; row < sorted->rowCount(); ++row)
+            rows << sorted->mapToSource(sorted->index(row, 0)).row();
+        return rows;
+    };
+    const QVector<int> before = order();
+    QSignalSpy announced(source, &QAbstractItemModel::dataChanged);
+    QSignalSpy relaid(sorted, &QAbstractItemModel::layoutChanged);
+    if (action == 0)
+        emit mHost->saveSupplierRequest(supplier);
+    else if (action == 1)
+        mEditor->applyEditorData();
+    else
+        mEditor->undoStack()->undo();
+    QVERIFY(!mEditor->dataHasChanged(supplier));
+    TestSupport::settle();
+
+    QCOMPARE(TestSupport::markPixels(TestSupport::shownViewport(view())), 0);
+    // Only the row an undo restores is announced.
+    for (const QList<QVariant>& range : qAsConst(announced)) {
+        QCOMPARE(range.at(0).toModelIndex().row(), sourceRow);
+        QCOMPARE(range.at(1).toModelIndex().row(), sourceRow);
+    }
+    QCOMPARE(announced.isEmpty(), orderStays);
+    if (orderStays) {
+        QCOMPARE(relaid.count(), 0);
+        QCOMPARE(order(), before);
+    }
 }
 
 void TstCmpClassEditor::closeQuestion_data()

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <QUndoStack>
+#include <shownpixels.h>
 
 using namespace DprsFixture;
 using TestSupport::BoxAnswerer;
@@ -109,6 +111,8 @@ private slots:
     void leavingATab_data();
     void leavingATab();
     void saveRequestLeavesNoMarks();
+    void marksGoWhenClean_data();
+    void marksGoWhenClean();
     void classificationNotice_data();
     void classificationNotice();
     void testAndHighlight();
@@ -363,6 +367,39 @@ void TstDprsEditor::saveRequestLeavesNoMarks()
     for (const LeadRuleConditionPtr& lrc : manager->getLeadRuleConditions("STANDARD"))
         QVERIFY(!lrc->dataChanged());
     QVERIFY(!service()->hasUnsavedData(kAlphaName));
+}
+
+void TstDprsEditor::marksGoWhenClean_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("save request") << false;
+    QTest::newRow("undo to the loaded rows") << true;
+}
+
+// Saved, or undone back to the loaded rows: the marks leave the screen, and only an undo announces a row.
+void TstDprsEditor::marksGoWhenClean()
+{
+    QFETCH(bool, undo);
+    makeFixture();
+    QVERIFY(typeIntoCell(PartsRow, "Refdes", "SAVED*"));
+    RuleTableView* shown = mEditor->getCurrentView();
+    TestSupport::settle();
+    QVERIFY(TestSupport::markPixels(TestSupport::shownViewport(shown)) > 0);
+
+    QSignalSpy announced(shown->getSourceModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy relaid(shown->model(), &QAbstractItemModel::layoutChanged);
+    if (undo)
+        mEditor->undoStack()->undo();
+    else
+        emit mHost->saveSupplierRequest(kAlphaName);
+    QVERIFY(!mEditor->dataHasChanged(kAlphaName));
+    TestSupport::settle();
+
+    QCOMPARE(TestSupport::markPixels(TestSupport::shownViewport(shown)), 0);
+    QCOMPARE(announced.isEmpty(), !undo);
+    for (const QList<QVariant>& range : qAsConst(announced))
+        QCOMPARE(range.at(1).toModelIndex().row() - range.at(0).toModelIndex().row(), 0);
+    QCOMPARE(relaid.count(), 0);
 }
 
 void TstDprsEditor::classificationNotice_data()

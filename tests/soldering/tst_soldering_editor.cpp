@@ -8,6 +8,7 @@
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
 #include <lineedit.h>
+#include <shownpixels.h>
 #include <suppliermodels.h>
 
 #include <gen_services.h>
@@ -87,6 +88,8 @@ private slots:
     void otherSupplierModelKeepsViews();
     void renameAndDeleteSupplier();
     void applyAndResetSavesAllLevels();
+    void marksGoWhenClean_data();
+    void marksGoWhenClean();
 
 private:
     void makeEditor();
@@ -892,6 +895,42 @@ void TstSolderingEditor::applyAndResetSavesAllLevels()
     QVERIFY2(stored.contains("LevelC gw.Heel t3 = 0.003"), qPrintable(stored.join('\n')));
     // The rows keep their change marks.
     QVERIFY(view()->getRuleTableModel()->isRowChanged(view()->getRuleTableModel()->index(Gw, 0)));
+}
+
+void TstSolderingEditor::marksGoWhenClean_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("save at level A") << int(LevelA) << false;
+    QTest::newRow("save at level C") << int(LevelC) << false;
+    QTest::newRow("undo at level C") << int(LevelC) << true;
+}
+
+// Saved, or undone back to the loaded rows: the marks leave the level on show, and only an undo
+// announces a row.
+void TstSolderingEditor::marksGoWhenClean()
+{
+    QFETCH(int, level);
+    QFETCH(bool, undo);
+    mEditor->tabWidget()->setCurrentIndex(level);
+    QVERIFY(typeIntoCell(cell(Gw, S::HeelColumn), "11"));
+    TestSupport::settle();
+    QVERIFY(TestSupport::markPixels(TestSupport::shownViewport(view())) > 0);
+
+    QSignalSpy announced(view()->getRuleTableModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy relaid(proxy(), &QAbstractItemModel::layoutChanged);
+    if (undo)
+        mEditor->undoStack()->undo();
+    else
+        mEditor->saveSupplierRequestSlot(kBeta);
+    QVERIFY(!mEditor->dataHasChanged(kBeta));
+    TestSupport::settle();
+
+    QCOMPARE(TestSupport::markPixels(TestSupport::shownViewport(view())), 0);
+    QCOMPARE(announced.isEmpty(), !undo);
+    for (const QList<QVariant>& range : qAsConst(announced))
+        QCOMPARE(range.at(1).toModelIndex().row() - range.at(0).toModelIndex().row(), 0);
+    QCOMPARE(relaid.count(), 0);
 }
 
 QTEST_MAIN(TstSolderingEditor)
