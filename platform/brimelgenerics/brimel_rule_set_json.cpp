@@ -1015,11 +1015,73 @@ void writeDefinitions(JsonStream& out, const LeadRulesSet& set, bool ruleTerms)
 
 // The writers below return false, leaving the output unfinished, at the first item validate() refuses.
 
-bool writeTerm(JsonStream& out, const Term& term)
+// Rules and terms lie scattered in memory, each text in a block of its own: most of the writing is
+// waiting for them. The next items are asked for ahead (the object some items on, its texts a few on),
+// so that the waits overlap. Nothing is read through these hints.
+inline void prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
+inline void prefetchText(const QString& text)
+{
+    prefetch(const_cast<QString&>(text).data_ptr());
+}
+
+constexpr int kObjectsAhead = 8;
+constexpr int kTextsAhead = 4;
+
+void prefetchTermTexts(const Term* term)
+{
+    if (!term)
+        return;
+    prefetchText(term->getName());
+    prefetchText(term->getStrValue());
+    prefetchText(term->getDefault());
+}
+
+void prefetchRuleTexts(const LeadRule* rule)
+{
+    if (!rule)
+        return;
+    prefetchText(rule->getName());
+    prefetchText(rule->getCondition());
+    const QVariant& value = rule->getValue();
+    if (value.userType() == QMetaType::QString)
+        prefetchText(*static_cast<const QString*>(value.constData()));
+}
+
+// The operator names, made once per code rather than once per term.
+class OperatorNames
+{
+public:
+    const QString& of(const Term& term)
+    {
+        const int code = term.getOpCode();
+        if (code < 0 || code >= kCodes) {
+            mOther = term.getOpCodeAsString();
+            return mOther;
+        }
+        if (!mKnown[code]) {
+            mNames[code] = term.getOpCodeAsString();
+            mKnown[code] = true;
+        }
+        return mNames[code];
+    }
+
+private:
+    static constexpr int kCodes = 32;
+    QString mNames[kCodes];
+    bool mKnown[kCodes] = {};
+    QString mOther;
+};
+
+bool writeTerm(JsonStream& out, const Term& term, OperatorNames& operatorNames)
 {
     static const QLatin1String kKeys[] = {kDefaultKey, kNameKey, kOpKey, kTypeKey, kValueKey};
     const bool hasOperator = term.getOpCode() != OpNone;
-    const QString operatorName = hasOperator ? term.getOpCodeAsString() : QString();
+    static const QString kNoOperator;
+    const QString& operatorName = hasOperator ? operatorNames.of(term) : kNoOperator;
     if (term.getName().isEmpty() || !term.isValueValid() || (hasOperator && operatorName.isEmpty()))
         return false;
     const bool present[] = {!term.getDefault().isEmpty(), true, hasOperator, true, true};
@@ -1040,8 +1102,14 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
     static const QLatin1String kKeys[] = {kEditableKey, kNameKey, kPriorityKey, kTermsKey};
     static const bool kPresent[] = {true, true, true, true};
     bool valid = true;
+    OperatorNames operatorNames;
     out.beginArray();
-    for (const QString& name : set.conditionNames()) {
+    for (int c = 0; c < set.getConditionCount(); ++c) {
+        if (const Condition* ahead = set.conditionAt(c + kTextsAhead))
+            prefetchText(ahead->getName());
+        if (const Condition* ahead = set.conditionAt(c + kObjectsAhead))
+            prefetch(ahead);
+        const QString& name = set.conditionAt(c)->getName();
         const Condition* condition = set.getConditionByName(name);
         if (name.isEmpty() || !condition)
             return false;
@@ -1053,9 +1121,13 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
             case 2: out.integer(condition->getPriority()); break;
             default:
                 out.beginArray();
+                for (int t = 0; t < kTextsAhead && t < condition->getTermCount(); ++t)
+                    prefetch(condition->getTermAt(t));
                 for (int t = 0; valid && t < condition->getTermCount(); ++t) {
+                    prefetch(condition->getTermAt(t + kTextsAhead));
+                    prefetchTermTexts(condition->getTermAt(t + 1));
                     out.element();
-                    valid = writeTerm(out, *condition->getTermAt(t));
+                    valid = writeTerm(out, *condition->getTermAt(t), operatorNames);
                 }
                 out.endArray();
                 break;
@@ -1084,11 +1156,41 @@ void writeRuleValue(JsonStream& out, const QVariant& value)
     }
 }
 
+// Whether rules name conditions of the set. Only used once writeConditions() took every condition: then
+// each name a condition has now is found by the set, so a rule naming the condition the rule before
+// named, or one of the next few, is known without a lookup (a table's rules mostly follow the
+// conditions' order, some conditions having no rule there).
+class ConditionCheck
+{
+public:
+    explicit ConditionCheck(const LeadRulesSet& set)
+        : mSet(set)
+    {
+    }
+
+    void startTable() { mAt = 0; }
+
+    bool known(const QString& name)
+    {
+        for (int at = mAt; at < mAt + 4 && at < mSet.getConditionCount(); ++at) {
+            if (mSet.conditionAt(at)->getName() == name) {
+                mAt = at;
+                return true;
+            }
+        }
+        return mSet.hasCondition(name);
+    }
+
+private:
+    const LeadRulesSet& mSet;
+    int mAt = 0;
+};
+
 // Whether a rule can be written: the checks of validate() on one rule.
-bool ruleWritable(const LeadRulesSet& set, const LeadRule& rule)
+bool ruleWritable(const LeadRule& rule, ConditionCheck& conditions)
 {
     RuleValueKind kind = RuleValueKind::Text;
-    if (rule.getName().isEmpty() || !set.hasCondition(rule.getCondition()) || !ruleValueKind(rule.getValue(), &kind))
+    if (rule.getName().isEmpty() || !conditions.known(rule.getCondition()) || !ruleValueKind(rule.getValue(), &kind))
         return false;
     if (!isNumericTermType(rule.getTermType()))
         return true;
@@ -1106,6 +1208,7 @@ bool writeTables(JsonStream& out, const LeadRulesSet& set)
 {
     static const QLatin1String kKeys[] = {kConditionKey, kNameKey, kTypeKey, kValueKey};
     static const bool kPresent[] = {true, true, true, true};
+    ConditionCheck conditions(set);
     out.beginObject();
     for (const QString& tableName : sortedByKey(set.getAllNames())) {
         const LeadRuleTable* table = set.getLeadRuleTable(tableName);
@@ -1113,9 +1216,12 @@ bool writeTables(JsonStream& out, const LeadRulesSet& set)
             return false;
         out.key(tableName);
         out.beginArray();
+        conditions.startTable();
         for (int i = 0; i < table->getRuleCount(); ++i) {
+            prefetch(table->getRule(i + kObjectsAhead));
+            prefetchRuleTexts(table->getRule(i + kTextsAhead));
             const LeadRule* rule = table->getRule(i);
-            if (!ruleWritable(set, *rule))
+            if (!ruleWritable(*rule, conditions))
                 return false;
             out.element();
             writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
@@ -1210,13 +1316,14 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 
 QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
-    // About 100 bytes a condition, 200 a term and 150 a rule (with the indentation): the buffer is
-    // made once, as growing it by doubling copies it over and over. Pages never written are not used.
+    // Generated sets take about 100 bytes a condition, 190 a term and 140 to 170 a rule (with the
+    // indentation); the buffer is sized above that once, as growing it copies it all. Pages never
+    // written are not used.
     qint64 expected = 4096;
     for (int i = 0; i < ruleSet.getConditionCount(); ++i)
-        expected += 100 + 200 * qint64(ruleSet.conditionAt(i)->getTermCount());
+        expected += 160 + 260 * qint64(ruleSet.conditionAt(i)->getTermCount());
     for (const QString& tableName : ruleSet.getAllNames())
-        expected += 150 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+        expected += 260 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
 
     static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
