@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
@@ -734,10 +736,15 @@ bool ruleValueKind(const QVariant& value, RuleValueKind* kind)
 class JsonStream
 {
 public:
-    explicit JsonStream(int expectedSize)
+    // `depth`: the containers the text written goes into (a part of a document written apart).
+    explicit JsonStream(int expectedSize, int depth = 0)
+        : mCounts(size_t(depth), 1)
     {
         mOut.resize(qMax(expectedSize, 4096));
     }
+
+    // The text of a part written apart, as it is.
+    void append(const JsonStream& part) { append(part.mOut.constData(), part.mSize); }
 
     QByteArray finish()
     {
@@ -1160,11 +1167,14 @@ void writeRuleValue(JsonStream& out, const QVariant& value)
 // each name a condition has now is found by the set, so a rule naming the condition the rule before
 // named, or one of the next few, is known without a lookup (a table's rules mostly follow the
 // conditions' order, some conditions having no rule there).
+// With `deferred` given, the names it does not find are put there for the set's lookup later, from one
+// thread (a lookup may rebuild the set's index).
 class ConditionCheck
 {
 public:
-    explicit ConditionCheck(const LeadRulesSet& set)
+    explicit ConditionCheck(const LeadRulesSet& set, std::vector<const QString*>* deferred = nullptr)
         : mSet(set)
+        , mDeferred(deferred)
     {
     }
 
@@ -1178,11 +1188,16 @@ public:
                 return true;
             }
         }
+        if (mDeferred) {
+            mDeferred->push_back(&name);
+            return true;
+        }
         return mSet.hasCondition(name);
     }
 
 private:
     const LeadRulesSet& mSet;
+    std::vector<const QString*>* mDeferred;
     int mAt = 0;
 };
 
@@ -1204,40 +1219,147 @@ bool ruleWritable(const LeadRule& rule, ConditionCheck& conditions)
                                   rule.getTermType(), &numbers);
 }
 
-bool writeTables(JsonStream& out, const LeadRulesSet& set)
+// The tables in name order.
+std::vector<std::pair<QString, const LeadRuleTable*>> tablesByName(const LeadRulesSet& set)
+{
+    std::vector<std::pair<QString, const LeadRuleTable*>> tables;
+    for (const QString& name : sortedByKey(set.getAllNames()))
+        tables.emplace_back(name, set.getLeadRuleTable(name));
+    return tables;
+}
+
+// The array of a table's rules.
+bool writeRules(JsonStream& out, const LeadRuleTable& table, ConditionCheck& conditions)
 {
     static const QLatin1String kKeys[] = {kConditionKey, kNameKey, kTypeKey, kValueKey};
     static const bool kPresent[] = {true, true, true, true};
-    ConditionCheck conditions(set);
-    out.beginObject();
-    for (const QString& tableName : sortedByKey(set.getAllNames())) {
-        const LeadRuleTable* table = set.getLeadRuleTable(tableName);
-        if (tableName.isEmpty())
+    out.beginArray();
+    for (int i = 0; i < table.getRuleCount(); ++i) {
+        prefetch(table.getRule(i + kObjectsAhead));
+        prefetchRuleTexts(table.getRule(i + kTextsAhead));
+        const LeadRule* rule = table.getRule(i);
+        if (!ruleWritable(*rule, conditions))
             return false;
-        out.key(tableName);
-        out.beginArray();
-        conditions.startTable();
-        for (int i = 0; i < table->getRuleCount(); ++i) {
-            prefetch(table->getRule(i + kObjectsAhead));
-            prefetchRuleTexts(table->getRule(i + kTextsAhead));
-            const LeadRule* rule = table->getRule(i);
-            if (!ruleWritable(*rule, conditions))
-                return false;
-            out.element();
-            writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
-                switch (k) {
-                case 0: out.string(rule->getCondition()); break;
-                case 1: out.string(rule->getName()); break;
-                case 2: out.integer(rule->getTermType()); break;
-                default: writeRuleValue(out, rule->getValue()); break;
-                }
-            });
-        }
-        out.endArray();
+        out.element();
+        writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
+            switch (k) {
+            case 0: out.string(rule->getCondition()); break;
+            case 1: out.string(rule->getName()); break;
+            case 2: out.integer(rule->getTermType()); break;
+            default: writeRuleValue(out, rule->getValue()); break;
+            }
+        });
     }
-    out.endObject();
+    out.endArray();
     return true;
 }
+
+// The rules of a large table written on a thread of its own while the conditions are written: it
+// reads the rules and the conditions' names only, and leaves the set's lookups (which may rebuild
+// the set's index) to the writer's thread.
+class RulesPart
+{
+public:
+    static constexpr int kRulesForThread = 10000;
+    static constexpr int kMostThreads = 4;
+
+    RulesPart(const LeadRulesSet& set, const LeadRuleTable& table)
+        : mSet(set)
+        , mTable(table)
+        , mOut(int(qMin<qint64>(4096 + 260 * qint64(table.getRuleCount()), std::numeric_limits<int>::max() / 4)), 2)
+        , mThread([this] { run(); })
+    {
+    }
+    ~RulesPart()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    // Once the conditions were written: appends the array, false where a rule cannot be written.
+    bool appendTo(JsonStream& out)
+    {
+        mThread.join();
+        if (mFailed) {
+            // Could not be made apart (out of memory there): made here.
+            ConditionCheck conditions(mSet);
+            return writeRules(out, mTable, conditions);
+        }
+        if (!mValid)
+            return false;
+        for (const QString* name : mDeferred) {
+            if (!mSet.hasCondition(*name))
+                return false;
+        }
+        out.append(mOut);
+        return true;
+    }
+
+private:
+    void run()
+    {
+        try {
+            ConditionCheck conditions(mSet, &mDeferred);
+            mValid = writeRules(mOut, mTable, conditions);
+        } catch (...) {
+            mFailed = true;
+        }
+    }
+
+    const LeadRulesSet& mSet;
+    const LeadRuleTable& mTable;
+    JsonStream mOut;
+    std::vector<const QString*> mDeferred;
+    bool mValid = false;
+    bool mFailed = false;
+    std::thread mThread;
+};
+
+// The tables' rules: the large tables' written apart (`parts`, by table; null for one written here).
+class TablesWriter
+{
+public:
+    explicit TablesWriter(const LeadRulesSet& set)
+        : mSet(set)
+        , mTables(tablesByName(set))
+        , mParts(mTables.size())
+    {
+        if (set.getConditionCount() == 0)
+            return;
+        int threads = 0;
+        for (size_t t = 0; t < mTables.size() && threads < RulesPart::kMostThreads; ++t) {
+            if (mTables[t].second->getRuleCount() < RulesPart::kRulesForThread)
+                continue;
+            try {
+                mParts[t] = std::make_unique<RulesPart>(set, *mTables[t].second);
+                ++threads;
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the others are written here
+            }
+        }
+    }
+
+    bool write(JsonStream& out)
+    {
+        out.beginObject();
+        ConditionCheck conditions(mSet);
+        for (size_t t = 0; t < mTables.size(); ++t) {
+            if (mTables[t].first.isEmpty())
+                return false;
+            out.key(mTables[t].first);
+            conditions.startTable();
+            if (!(mParts[t] ? mParts[t]->appendTo(out) : writeRules(out, *mTables[t].second, conditions)))
+                return false;
+        }
+        out.endObject();
+        return true;
+    }
+
+private:
+    const LeadRulesSet& mSet;
+    const std::vector<std::pair<QString, const LeadRuleTable*>> mTables;
+    std::vector<std::unique_ptr<RulesPart>> mParts;
+};
 
 } // namespace
 
@@ -1322,9 +1444,13 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
     qint64 expected = 4096;
     for (int i = 0; i < ruleSet.getConditionCount(); ++i)
         expected += 160 + 260 * qint64(ruleSet.conditionAt(i)->getTermCount());
+    qint64 rules = 0;
     for (const QString& tableName : ruleSet.getAllNames())
-        expected += 260 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+        rules += ruleSet.getLeadRuleTable(tableName)->getRuleCount();
+    expected += 260 * rules;
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
+    // The rules of large tables are written on threads of their own meanwhile.
+    auto tables = std::make_unique<TablesWriter>(ruleSet);
 
     static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
     static const bool kPresent[] = {true, true, true, true, true, true};
@@ -1338,11 +1464,12 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
         case 0: valid = writeConditions(out, ruleSet); break;
         case 1: out.string(QString::fromLatin1(kFormat)); break;
         case 2: writeDefinitions(out, ruleSet, true); break;
-        case 3: valid = writeTables(out, ruleSet); break;
+        case 3: valid = tables->write(out); break;
         case 4: writeDefinitions(out, ruleSet, false); break;
         default: out.integer(kVersion); break;
         }
     });
+    tables.reset();
     if (!valid) {
         if (validate(ruleSet, error))
             setError(error, QStringLiteral("the rule set cannot be written"));

@@ -97,6 +97,8 @@ private slots:
     void numbers_data();
     void numbers();
     void unknownKeysInOrder();
+    void largeTables_data();
+    void largeTables();
     void lenientInputStillReads_data();
     void lenientInputStillReads();
     void faultsReportedAlike_data();
@@ -263,6 +265,48 @@ void TestBrimelJsonStream::unknownKeysInOrder()
     QCOMPARE(writtenTerm.value("default").toInt(), 7);
     QCOMPARE(writtenTerm.value("name").toString(), QStringLiteral("Pitch"));
     QVERIFY(writtenTerm.value("zz").isNull());
+}
+
+// Tables large enough to be written apart: rules in and out of the conditions' order come out as
+// QJsonDocument lays them out, and a rule of a condition the set lacks is refused there too.
+void TestBrimelJsonStream::largeTables_data()
+{
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<bool>("unknownCondition");
+    QTest::newRow("small table") << 300 << false;
+    QTest::newRow("large tables") << 12000 << false;
+    QTest::newRow("small table, unknown condition") << 300 << true;
+    QTest::newRow("large tables, unknown condition") << 12000 << true;
+}
+
+void TestBrimelJsonStream::largeTables()
+{
+    QFETCH(int, rules);
+    QFETCH(bool, unknownCondition);
+    LeadRulesSet set;
+    const int conditions = rules / 3;
+    for (int c = 0; c < conditions; ++c) {
+        Condition condition(QStringLiteral("c%1").arg(c), c + 1);
+        condition.addTerm(Term("Pitch", QString::number(c % 7), "EQ", "", 3));
+        set.addCondition(condition);
+    }
+    // "inOrder" follows the conditions, "shuffled" jumps about them.
+    for (const QString& table : {QStringLiteral("inOrder"), QStringLiteral("shuffled")}) {
+        QList<LeadRule> list;
+        for (int r = 0; r < rules; ++r) {
+            const int c = table == QLatin1String("inOrder") ? r / 3 : (r * 7919) % conditions;
+            list << LeadRule(QStringLiteral("Toe"), QString::number(r % 5), QStringLiteral("c%1").arg(c), 3);
+        }
+        set.updateRules(table, list);
+    }
+    if (!unknownCondition) {
+        checkRoundTrip(set);
+        return;
+    }
+    set.getLeadRuleTable("shuffled")->getRule(rules - 2)->setCondition("nowhere");
+    QString error;
+    QVERIFY(RuleSetJson::toJson(set, &error).isNull());
+    QVERIFY2(error.contains("condition \"nowhere\" is not in the rule set"), qPrintable(error));
 }
 
 void TestBrimelJsonStream::lenientInputStillReads_data()
