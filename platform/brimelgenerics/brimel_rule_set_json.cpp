@@ -736,15 +736,24 @@ bool ruleValueKind(const QVariant& value, RuleValueKind* kind)
 class JsonStream
 {
 public:
-    // `depth`: the containers the text written goes into (a part of a document written apart).
-    explicit JsonStream(int expectedSize, int depth = 0)
+    // `depth`: the containers the text written goes into (a part of a document written apart);
+    // `continuing`: whether the innermost holds items before it.
+    explicit JsonStream(int expectedSize, int depth = 0, bool continuing = true)
         : mCounts(size_t(depth), 1)
     {
+        if (!continuing && depth > 0)
+            mCounts.back() = 0;
         mOut.resize(qMax(expectedSize, 4096));
     }
 
-    // The text of a part written apart, as it is.
-    void append(const JsonStream& part) { append(part.mOut.constData(), part.mSize); }
+    // The text of a part written apart, as it is; `items`: how many items of the innermost container
+    // it holds.
+    void append(const JsonStream& part, int items = 0)
+    {
+        append(part.mOut.constData(), part.mSize);
+        if (!mCounts.empty())
+            mCounts.back() += items;
+    }
 
     QByteArray finish()
     {
@@ -1104,21 +1113,23 @@ bool writeTerm(JsonStream& out, const Term& term, OperatorNames& operatorNames)
     return true;
 }
 
-bool writeConditions(JsonStream& out, const LeadRulesSet& set)
+// Conditions `from` to `to` as array items. With `lookUp` each is also looked up by its name, and a
+// name the set does not find at that condition (two of one name: the file would not read back) stops
+// the writing; lookups may rebuild the set's index, so they are for the writer's thread only.
+bool writeConditionRange(JsonStream& out, const LeadRulesSet& set, int from, int to, bool lookUp)
 {
     static const QLatin1String kKeys[] = {kEditableKey, kNameKey, kPriorityKey, kTermsKey};
     static const bool kPresent[] = {true, true, true, true};
     bool valid = true;
     OperatorNames operatorNames;
-    out.beginArray();
-    for (int c = 0; c < set.getConditionCount(); ++c) {
-        if (const Condition* ahead = set.conditionAt(c + kTextsAhead))
+    for (int c = from; c < to; ++c) {
+        if (const Condition* ahead = c + kTextsAhead < to ? set.conditionAt(c + kTextsAhead) : nullptr)
             prefetchText(ahead->getName());
-        if (const Condition* ahead = set.conditionAt(c + kObjectsAhead))
+        if (const Condition* ahead = c + kObjectsAhead < to ? set.conditionAt(c + kObjectsAhead) : nullptr)
             prefetch(ahead);
-        const QString& name = set.conditionAt(c)->getName();
-        const Condition* condition = set.getConditionByName(name);
-        if (name.isEmpty() || !condition)
+        const Condition* condition = set.conditionAt(c);
+        const QString& name = condition->getName();
+        if (name.isEmpty() || (lookUp && set.getConditionByName(name) != condition))
             return false;
         out.element();
         writeObject(out, kKeys, kPresent, condition->extraFields(), [&](size_t i) {
@@ -1142,6 +1153,98 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
         });
         if (!valid)
             return false;
+    }
+    return true;
+}
+
+// A run of conditions written on a thread of its own, each taken at its place.
+class ConditionsPart
+{
+public:
+    ConditionsPart(const LeadRulesSet& set, int from, int to, qint64 expectedSize)
+        : mSet(set)
+        , mFrom(from)
+        , mTo(to)
+        , mOut(int(qMin<qint64>(expectedSize, std::numeric_limits<int>::max() / 4)), 2, from > 0)
+        , mThread([this] { run(); })
+    {
+    }
+    ~ConditionsPart() { join(); }
+
+    void join()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+    bool failed() const { return mFailed; }
+    bool valid() const { return mValid; }
+    void appendTo(JsonStream& out) const { out.append(mOut, mTo - mFrom); }
+
+private:
+    void run()
+    {
+        try {
+            mValid = writeConditionRange(mOut, mSet, mFrom, mTo, false);
+        } catch (...) {
+            mFailed = true;
+        }
+    }
+
+    const LeadRulesSet& mSet;
+    const int mFrom;
+    const int mTo;
+    JsonStream mOut;
+    bool mValid = false;
+    bool mFailed = false;
+    std::thread mThread;
+};
+
+// The conditions. Many are written in runs on threads of their own while each is looked up here;
+// where no thread is to be had, they are written here one by one.
+bool writeConditions(JsonStream& out, const LeadRulesSet& set)
+{
+    constexpr int kConditionsForThreads = 10000;
+    constexpr int kConditionsAThread = 5000;
+    constexpr int kMostThreads = 3;
+    const int count = set.getConditionCount();
+    std::vector<std::unique_ptr<ConditionsPart>> parts;
+    if (count >= kConditionsForThreads) {
+        const int runs = qMin(kMostThreads, count / kConditionsAThread);
+        try {
+            for (int r = 0; r < runs; ++r) {
+                const int from = int(qint64(count) * r / runs);
+                const int to = int(qint64(count) * (r + 1) / runs);
+                qint64 expected = 4096;
+                for (int c = from; c < to; ++c)
+                    expected += 160 + 260 * qint64(set.conditionAt(c)->getTermCount());
+                parts.push_back(std::make_unique<ConditionsPart>(set, from, to, expected));
+            }
+        } catch (const std::system_error&) {
+            parts.clear();
+        }
+    }
+    bool apart = !parts.empty();
+    if (apart) {
+        for (int c = 0; c < count; ++c) {
+            const Condition* condition = set.conditionAt(c);
+            if (set.getConditionByName(condition->getName()) != condition)
+                return false;
+        }
+        for (const auto& part : parts) {
+            part->join();
+            if (part->failed())
+                apart = false;
+        }
+    }
+    out.beginArray();
+    if (apart) {
+        for (const auto& part : parts) {
+            if (!part->valid())
+                return false;
+            part->appendTo(out);
+        }
+    } else if (!writeConditionRange(out, set, 0, count, true)) {
+        return false;
     }
     out.endArray();
     return true;
@@ -1365,11 +1468,12 @@ private:
 
 bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 {
-    for (const QString& name : ruleSet.conditionNames()) {
-        const Condition* condition = ruleSet.getConditionByName(name);
+    for (int c = 0; c < ruleSet.getConditionCount(); ++c) {
+        const Condition* condition = ruleSet.conditionAt(c);
+        const QString& name = condition->getName();
         // Where a fault is, named only when there is one.
         const auto place = [&] { return QStringLiteral("condition %1").arg(quoted(name)); };
-        if (name.isEmpty() || !condition) {
+        if (name.isEmpty() || ruleSet.getConditionByName(name) != condition) {
             setError(error, QStringLiteral("a condition has an empty or duplicate name"));
             return false;
         }

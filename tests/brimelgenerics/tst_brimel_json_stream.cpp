@@ -97,8 +97,8 @@ private slots:
     void numbers_data();
     void numbers();
     void unknownKeysInOrder();
-    void largeTables_data();
-    void largeTables();
+    void largeSets_data();
+    void largeSets();
     void lenientInputStillReads_data();
     void lenientInputStillReads();
     void faultsReportedAlike_data();
@@ -267,22 +267,28 @@ void TestBrimelJsonStream::unknownKeysInOrder()
     QVERIFY(writtenTerm.value("zz").isNull());
 }
 
-// Tables large enough to be written apart: rules in and out of the conditions' order come out as
-// QJsonDocument lays them out, and a rule of a condition the set lacks is refused there too.
-void TestBrimelJsonStream::largeTables_data()
+// Sets large enough to be written in parts apart: rules in and out of the conditions' order come out
+// as QJsonDocument lays them out, and what reading would reject is refused on every path.
+void TestBrimelJsonStream::largeSets_data()
 {
     QTest::addColumn<int>("rules");
-    QTest::addColumn<bool>("unknownCondition");
-    QTest::newRow("small table") << 300 << false;
-    QTest::newRow("large tables") << 12000 << false;
-    QTest::newRow("small table, unknown condition") << 300 << true;
-    QTest::newRow("large tables, unknown condition") << 12000 << true;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");
+    for (int rules : {300, 30000}) {
+        const QString size = rules > 1000 ? QStringLiteral("large") : QStringLiteral("small");
+        QTest::newRow(qPrintable(size)) << rules << QString() << QString();
+        QTest::newRow(qPrintable(size + ", rule of an unknown condition"))
+            << rules << "unknown" << "condition \"nowhere\" is not in the rule set";
+        QTest::newRow(qPrintable(size + ", two conditions of one name"))
+            << rules << "duplicate" << "a condition has an empty or duplicate name";
+    }
 }
 
-void TestBrimelJsonStream::largeTables()
+void TestBrimelJsonStream::largeSets()
 {
     QFETCH(int, rules);
-    QFETCH(bool, unknownCondition);
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
     LeadRulesSet set;
     const int conditions = rules / 3;
     for (int c = 0; c < conditions; ++c) {
@@ -290,6 +296,7 @@ void TestBrimelJsonStream::largeTables()
         condition.addTerm(Term("Pitch", QString::number(c % 7), "EQ", "", 3));
         set.addCondition(condition);
     }
+    set.addCondition(Condition(QStringLiteral("spare"), conditions + 1)); // no rule names it
     // "inOrder" follows the conditions, "shuffled" jumps about them.
     for (const QString& table : {QStringLiteral("inOrder"), QStringLiteral("shuffled")}) {
         QList<LeadRule> list;
@@ -299,14 +306,18 @@ void TestBrimelJsonStream::largeTables()
         }
         set.updateRules(table, list);
     }
-    if (!unknownCondition) {
+    if (fault.isEmpty()) {
         checkRoundTrip(set);
         return;
     }
-    set.getLeadRuleTable("shuffled")->getRule(rules - 2)->setCondition("nowhere");
+    if (fault == "unknown")
+        set.getLeadRuleTable("shuffled")->getRule(rules - 2)->setCondition("nowhere");
+    else
+        set.getConditionByName("spare")->setName("c7");
     QString error;
     QVERIFY(RuleSetJson::toJson(set, &error).isNull());
-    QVERIFY2(error.contains("condition \"nowhere\" is not in the rule set"), qPrintable(error));
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QVERIFY(!RuleSetJson::validate(set));
 }
 
 void TestBrimelJsonStream::lenientInputStillReads_data()
