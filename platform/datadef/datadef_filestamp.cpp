@@ -24,12 +24,20 @@ QByteArray canonical(const XXH128_hash_t& digest)
 }
 
 // The stamp of an existing file, its content hashed through a fixed buffer; the size is what was read.
-bool streamStamp(const QString& path, const QFileInfo& info, FileStamp* stamp, QString* error)
+// With `known` given, a file that opens but has another size is not read (no hash).
+bool streamStamp(const QString& path, const QFileInfo& info, FileStamp* stamp, QString* error,
+                 const FileStamp* known = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1: cannot open for reading: %2").arg(path, file.errorString());
         return false;
+    }
+    if (known && (!known->exists || file.size() != known->size)) {
+        stamp->exists = true;
+        stamp->size = file.size();
+        stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
+        return true;
     }
     XXH3_state_t state;
     XXH3_INITSTATE(&state);
@@ -62,14 +70,7 @@ bool FileStamp::readAgainst(const QString& path, const FileStamp& known, FileSta
     const QFileInfo info(path);
     if (!info.exists())
         return true;
-    if (!known.exists || info.size() != known.size) {
-        // A change already: nothing to read.
-        stamp->exists = true;
-        stamp->size = info.size();
-        stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
-        return true;
-    }
-    return streamStamp(path, info, stamp, error);
+    return streamStamp(path, info, stamp, error, &known);
 }
 
 bool FileStamp::read(const QString& path, FileStamp* stamp, QByteArray* bytes, QString* error)

@@ -1,6 +1,7 @@
 // FileStamp: the hash streamed through a buffer is the hash of the whole content, at any size.
 #include <datadef_filestamp.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +107,11 @@ void TestDatadefFileStamp::otherSizeIsChangeWithoutRead()
     QVERIFY2(FileStamp::readAgainst(path, known, &now, &error), qPrintable(error));
     QVERIFY(!now.exists);
     QVERIFY(!now.sameContent(known));
+
+    // What cannot be opened is an error, whatever its size.
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(!FileStamp::readAgainst(path, known, &now, &error));
+    QVERIFY2(error.startsWith(path + ": cannot open for reading"), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestDatadefFileStamp)
