@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
@@ -734,9 +736,23 @@ bool ruleValueKind(const QVariant& value, RuleValueKind* kind)
 class JsonStream
 {
 public:
-    explicit JsonStream(int expectedSize)
+    // `depth`: the containers the text written goes into (a part of a document written apart);
+    // `continuing`: whether the innermost holds items before it.
+    explicit JsonStream(int expectedSize, int depth = 0, bool continuing = true)
+        : mCounts(size_t(depth), 1)
     {
+        if (!continuing && depth > 0)
+            mCounts.back() = 0;
         mOut.resize(qMax(expectedSize, 4096));
+    }
+
+    // The text of a part written apart, as it is; `items`: how many items of the innermost container
+    // it holds.
+    void append(const JsonStream& part, int items = 0)
+    {
+        append(part.mOut.constData(), part.mSize);
+        if (!mCounts.empty())
+            mCounts.back() += items;
     }
 
     QByteArray finish()
@@ -1015,11 +1031,73 @@ void writeDefinitions(JsonStream& out, const LeadRulesSet& set, bool ruleTerms)
 
 // The writers below return false, leaving the output unfinished, at the first item validate() refuses.
 
-bool writeTerm(JsonStream& out, const Term& term)
+// Rules and terms lie scattered in memory, each text in a block of its own: most of the writing is
+// waiting for them. The next items are asked for ahead (the object some items on, its texts a few on),
+// so that the waits overlap. Nothing is read through these hints.
+inline void prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
+inline void prefetchText(const QString& text)
+{
+    prefetch(const_cast<QString&>(text).data_ptr());
+}
+
+constexpr int kObjectsAhead = 8;
+constexpr int kTextsAhead = 4;
+
+void prefetchTermTexts(const Term* term)
+{
+    if (!term)
+        return;
+    prefetchText(term->getName());
+    prefetchText(term->getStrValue());
+    prefetchText(term->getDefault());
+}
+
+void prefetchRuleTexts(const LeadRule* rule)
+{
+    if (!rule)
+        return;
+    prefetchText(rule->getName());
+    prefetchText(rule->getCondition());
+    const QVariant& value = rule->getValue();
+    if (value.userType() == QMetaType::QString)
+        prefetchText(*static_cast<const QString*>(value.constData()));
+}
+
+// The operator names, made once per code rather than once per term.
+class OperatorNames
+{
+public:
+    const QString& of(const Term& term)
+    {
+        const int code = term.getOpCode();
+        if (code < 0 || code >= kCodes) {
+            mOther = term.getOpCodeAsString();
+            return mOther;
+        }
+        if (!mKnown[code]) {
+            mNames[code] = term.getOpCodeAsString();
+            mKnown[code] = true;
+        }
+        return mNames[code];
+    }
+
+private:
+    static constexpr int kCodes = 32;
+    QString mNames[kCodes];
+    bool mKnown[kCodes] = {};
+    QString mOther;
+};
+
+bool writeTerm(JsonStream& out, const Term& term, OperatorNames& operatorNames)
 {
     static const QLatin1String kKeys[] = {kDefaultKey, kNameKey, kOpKey, kTypeKey, kValueKey};
     const bool hasOperator = term.getOpCode() != OpNone;
-    const QString operatorName = hasOperator ? term.getOpCodeAsString() : QString();
+    static const QString kNoOperator;
+    const QString& operatorName = hasOperator ? operatorNames.of(term) : kNoOperator;
     if (term.getName().isEmpty() || !term.isValueValid() || (hasOperator && operatorName.isEmpty()))
         return false;
     const bool present[] = {!term.getDefault().isEmpty(), true, hasOperator, true, true};
@@ -1035,15 +1113,23 @@ bool writeTerm(JsonStream& out, const Term& term)
     return true;
 }
 
-bool writeConditions(JsonStream& out, const LeadRulesSet& set)
+// Conditions `from` to `to` as array items. With `lookUp` each is also looked up by its name, and a
+// name the set does not find at that condition (two of one name: the file would not read back) stops
+// the writing; lookups may rebuild the set's index, so they are for the writer's thread only.
+bool writeConditionRange(JsonStream& out, const LeadRulesSet& set, int from, int to, bool lookUp)
 {
     static const QLatin1String kKeys[] = {kEditableKey, kNameKey, kPriorityKey, kTermsKey};
     static const bool kPresent[] = {true, true, true, true};
     bool valid = true;
-    out.beginArray();
-    for (const QString& name : set.conditionNames()) {
-        const Condition* condition = set.getConditionByName(name);
-        if (name.isEmpty() || !condition)
+    OperatorNames operatorNames;
+    for (int c = from; c < to; ++c) {
+        if (const Condition* ahead = c + kTextsAhead < to ? set.conditionAt(c + kTextsAhead) : nullptr)
+            prefetchText(ahead->getName());
+        if (const Condition* ahead = c + kObjectsAhead < to ? set.conditionAt(c + kObjectsAhead) : nullptr)
+            prefetch(ahead);
+        const Condition* condition = set.conditionAt(c);
+        const QString& name = condition->getName();
+        if (name.isEmpty() || (lookUp && set.getConditionByName(name) != condition))
             return false;
         out.element();
         writeObject(out, kKeys, kPresent, condition->extraFields(), [&](size_t i) {
@@ -1053,9 +1139,13 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
             case 2: out.integer(condition->getPriority()); break;
             default:
                 out.beginArray();
+                for (int t = 0; t < kTextsAhead && t < condition->getTermCount(); ++t)
+                    prefetch(condition->getTermAt(t));
                 for (int t = 0; valid && t < condition->getTermCount(); ++t) {
+                    prefetch(condition->getTermAt(t + kTextsAhead));
+                    prefetchTermTexts(condition->getTermAt(t + 1));
                     out.element();
-                    valid = writeTerm(out, *condition->getTermAt(t));
+                    valid = writeTerm(out, *condition->getTermAt(t), operatorNames);
                 }
                 out.endArray();
                 break;
@@ -1063,6 +1153,98 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
         });
         if (!valid)
             return false;
+    }
+    return true;
+}
+
+// A run of conditions written on a thread of its own, each taken at its place.
+class ConditionsPart
+{
+public:
+    ConditionsPart(const LeadRulesSet& set, int from, int to, qint64 expectedSize)
+        : mSet(set)
+        , mFrom(from)
+        , mTo(to)
+        , mOut(int(qMin<qint64>(expectedSize, std::numeric_limits<int>::max() / 4)), 2, from > 0)
+        , mThread([this] { run(); })
+    {
+    }
+    ~ConditionsPart() { join(); }
+
+    void join()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+    bool failed() const { return mFailed; }
+    bool valid() const { return mValid; }
+    void appendTo(JsonStream& out) const { out.append(mOut, mTo - mFrom); }
+
+private:
+    void run()
+    {
+        try {
+            mValid = writeConditionRange(mOut, mSet, mFrom, mTo, false);
+        } catch (...) {
+            mFailed = true;
+        }
+    }
+
+    const LeadRulesSet& mSet;
+    const int mFrom;
+    const int mTo;
+    JsonStream mOut;
+    bool mValid = false;
+    bool mFailed = false;
+    std::thread mThread;
+};
+
+// The conditions. Many are written in runs on threads of their own while each is looked up here;
+// where no thread is to be had, they are written here one by one.
+bool writeConditions(JsonStream& out, const LeadRulesSet& set)
+{
+    constexpr int kConditionsForThreads = 10000;
+    constexpr int kConditionsAThread = 5000;
+    constexpr int kMostThreads = 3;
+    const int count = set.getConditionCount();
+    std::vector<std::unique_ptr<ConditionsPart>> parts;
+    if (count >= kConditionsForThreads) {
+        const int runs = qMin(kMostThreads, count / kConditionsAThread);
+        try {
+            for (int r = 0; r < runs; ++r) {
+                const int from = int(qint64(count) * r / runs);
+                const int to = int(qint64(count) * (r + 1) / runs);
+                qint64 expected = 4096;
+                for (int c = from; c < to; ++c)
+                    expected += 160 + 260 * qint64(set.conditionAt(c)->getTermCount());
+                parts.push_back(std::make_unique<ConditionsPart>(set, from, to, expected));
+            }
+        } catch (const std::system_error&) {
+            parts.clear();
+        }
+    }
+    bool apart = !parts.empty();
+    if (apart) {
+        for (int c = 0; c < count; ++c) {
+            const Condition* condition = set.conditionAt(c);
+            if (set.getConditionByName(condition->getName()) != condition)
+                return false;
+        }
+        for (const auto& part : parts) {
+            part->join();
+            if (part->failed())
+                apart = false;
+        }
+    }
+    out.beginArray();
+    if (apart) {
+        for (const auto& part : parts) {
+            if (!part->valid())
+                return false;
+            part->appendTo(out);
+        }
+    } else if (!writeConditionRange(out, set, 0, count, true)) {
+        return false;
     }
     out.endArray();
     return true;
@@ -1084,11 +1266,49 @@ void writeRuleValue(JsonStream& out, const QVariant& value)
     }
 }
 
+// Whether rules name conditions of the set. Only used once writeConditions() took every condition: then
+// each name a condition has now is found by the set, so a rule naming the condition the rule before
+// named, or one of the next few, is known without a lookup (a table's rules mostly follow the
+// conditions' order, some conditions having no rule there).
+// With `deferred` given, the names it does not find are put there for the set's lookup later, from one
+// thread (a lookup may rebuild the set's index).
+class ConditionCheck
+{
+public:
+    explicit ConditionCheck(const LeadRulesSet& set, std::vector<const QString*>* deferred = nullptr)
+        : mSet(set)
+        , mDeferred(deferred)
+    {
+    }
+
+    void startTable() { mAt = 0; }
+
+    bool known(const QString& name)
+    {
+        for (int at = mAt; at < mAt + 4 && at < mSet.getConditionCount(); ++at) {
+            if (mSet.conditionAt(at)->getName() == name) {
+                mAt = at;
+                return true;
+            }
+        }
+        if (mDeferred) {
+            mDeferred->push_back(&name);
+            return true;
+        }
+        return mSet.hasCondition(name);
+    }
+
+private:
+    const LeadRulesSet& mSet;
+    std::vector<const QString*>* mDeferred;
+    int mAt = 0;
+};
+
 // Whether a rule can be written: the checks of validate() on one rule.
-bool ruleWritable(const LeadRulesSet& set, const LeadRule& rule)
+bool ruleWritable(const LeadRule& rule, ConditionCheck& conditions)
 {
     RuleValueKind kind = RuleValueKind::Text;
-    if (rule.getName().isEmpty() || !set.hasCondition(rule.getCondition()) || !ruleValueKind(rule.getValue(), &kind))
+    if (rule.getName().isEmpty() || !conditions.known(rule.getCondition()) || !ruleValueKind(rule.getValue(), &kind))
         return false;
     if (!isNumericTermType(rule.getTermType()))
         return true;
@@ -1102,46 +1322,158 @@ bool ruleWritable(const LeadRulesSet& set, const LeadRule& rule)
                                   rule.getTermType(), &numbers);
 }
 
-bool writeTables(JsonStream& out, const LeadRulesSet& set)
+// The tables in name order.
+std::vector<std::pair<QString, const LeadRuleTable*>> tablesByName(const LeadRulesSet& set)
+{
+    std::vector<std::pair<QString, const LeadRuleTable*>> tables;
+    for (const QString& name : sortedByKey(set.getAllNames()))
+        tables.emplace_back(name, set.getLeadRuleTable(name));
+    return tables;
+}
+
+// The array of a table's rules.
+bool writeRules(JsonStream& out, const LeadRuleTable& table, ConditionCheck& conditions)
 {
     static const QLatin1String kKeys[] = {kConditionKey, kNameKey, kTypeKey, kValueKey};
     static const bool kPresent[] = {true, true, true, true};
-    out.beginObject();
-    for (const QString& tableName : sortedByKey(set.getAllNames())) {
-        const LeadRuleTable* table = set.getLeadRuleTable(tableName);
-        if (tableName.isEmpty())
+    out.beginArray();
+    for (int i = 0; i < table.getRuleCount(); ++i) {
+        prefetch(table.getRule(i + kObjectsAhead));
+        prefetchRuleTexts(table.getRule(i + kTextsAhead));
+        const LeadRule* rule = table.getRule(i);
+        if (!ruleWritable(*rule, conditions))
             return false;
-        out.key(tableName);
-        out.beginArray();
-        for (int i = 0; i < table->getRuleCount(); ++i) {
-            const LeadRule* rule = table->getRule(i);
-            if (!ruleWritable(set, *rule))
-                return false;
-            out.element();
-            writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
-                switch (k) {
-                case 0: out.string(rule->getCondition()); break;
-                case 1: out.string(rule->getName()); break;
-                case 2: out.integer(rule->getTermType()); break;
-                default: writeRuleValue(out, rule->getValue()); break;
-                }
-            });
-        }
-        out.endArray();
+        out.element();
+        writeObject(out, kKeys, kPresent, rule->extraFields(), [&](size_t k) {
+            switch (k) {
+            case 0: out.string(rule->getCondition()); break;
+            case 1: out.string(rule->getName()); break;
+            case 2: out.integer(rule->getTermType()); break;
+            default: writeRuleValue(out, rule->getValue()); break;
+            }
+        });
     }
-    out.endObject();
+    out.endArray();
     return true;
 }
+
+// The rules of a large table written on a thread of its own while the conditions are written: it
+// reads the rules and the conditions' names only, and leaves the set's lookups (which may rebuild
+// the set's index) to the writer's thread.
+class RulesPart
+{
+public:
+    static constexpr int kRulesForThread = 10000;
+    static constexpr int kMostThreads = 4;
+
+    RulesPart(const LeadRulesSet& set, const LeadRuleTable& table)
+        : mSet(set)
+        , mTable(table)
+        , mOut(int(qMin<qint64>(4096 + 260 * qint64(table.getRuleCount()), std::numeric_limits<int>::max() / 4)), 2)
+        , mThread([this] { run(); })
+    {
+    }
+    ~RulesPart()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    // Once the conditions were written: appends the array, false where a rule cannot be written.
+    bool appendTo(JsonStream& out)
+    {
+        mThread.join();
+        if (mFailed) {
+            // Could not be made apart (out of memory there): made here.
+            ConditionCheck conditions(mSet);
+            return writeRules(out, mTable, conditions);
+        }
+        if (!mValid)
+            return false;
+        for (const QString* name : mDeferred) {
+            if (!mSet.hasCondition(*name))
+                return false;
+        }
+        out.append(mOut);
+        return true;
+    }
+
+private:
+    void run()
+    {
+        try {
+            ConditionCheck conditions(mSet, &mDeferred);
+            mValid = writeRules(mOut, mTable, conditions);
+        } catch (...) {
+            mFailed = true;
+        }
+    }
+
+    const LeadRulesSet& mSet;
+    const LeadRuleTable& mTable;
+    JsonStream mOut;
+    std::vector<const QString*> mDeferred;
+    bool mValid = false;
+    bool mFailed = false;
+    std::thread mThread;
+};
+
+// The tables' rules: the large tables' written apart (`parts`, by table; null for one written here).
+class TablesWriter
+{
+public:
+    explicit TablesWriter(const LeadRulesSet& set)
+        : mSet(set)
+        , mTables(tablesByName(set))
+        , mParts(mTables.size())
+    {
+        if (set.getConditionCount() == 0)
+            return;
+        int threads = 0;
+        for (size_t t = 0; t < mTables.size() && threads < RulesPart::kMostThreads; ++t) {
+            if (mTables[t].second->getRuleCount() < RulesPart::kRulesForThread)
+                continue;
+            try {
+                mParts[t] = std::make_unique<RulesPart>(set, *mTables[t].second);
+                ++threads;
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the others are written here
+            }
+        }
+    }
+
+    bool write(JsonStream& out)
+    {
+        out.beginObject();
+        ConditionCheck conditions(mSet);
+        for (size_t t = 0; t < mTables.size(); ++t) {
+            if (mTables[t].first.isEmpty())
+                return false;
+            out.key(mTables[t].first);
+            conditions.startTable();
+            if (!(mParts[t] ? mParts[t]->appendTo(out) : writeRules(out, *mTables[t].second, conditions)))
+                return false;
+        }
+        out.endObject();
+        return true;
+    }
+
+private:
+    const LeadRulesSet& mSet;
+    const std::vector<std::pair<QString, const LeadRuleTable*>> mTables;
+    std::vector<std::unique_ptr<RulesPart>> mParts;
+};
 
 } // namespace
 
 bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 {
-    for (const QString& name : ruleSet.conditionNames()) {
-        const Condition* condition = ruleSet.getConditionByName(name);
+    for (int c = 0; c < ruleSet.getConditionCount(); ++c) {
+        const Condition* condition = ruleSet.conditionAt(c);
+        const QString& name = condition->getName();
         // Where a fault is, named only when there is one.
         const auto place = [&] { return QStringLiteral("condition %1").arg(quoted(name)); };
-        if (name.isEmpty() || !condition) {
+        if (name.isEmpty() || ruleSet.getConditionByName(name) != condition) {
             setError(error, QStringLiteral("a condition has an empty or duplicate name"));
             return false;
         }
@@ -1210,14 +1542,19 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 
 QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
-    // About 100 bytes a condition, 200 a term and 150 a rule (with the indentation): the buffer is
-    // made once, as growing it by doubling copies it over and over. Pages never written are not used.
+    // Generated sets take about 100 bytes a condition, 190 a term and 140 to 170 a rule (with the
+    // indentation); the buffer is sized above that once, as growing it copies it all. Pages never
+    // written are not used.
     qint64 expected = 4096;
     for (int i = 0; i < ruleSet.getConditionCount(); ++i)
-        expected += 100 + 200 * qint64(ruleSet.conditionAt(i)->getTermCount());
+        expected += 160 + 260 * qint64(ruleSet.conditionAt(i)->getTermCount());
+    qint64 rules = 0;
     for (const QString& tableName : ruleSet.getAllNames())
-        expected += 150 * qint64(ruleSet.getLeadRuleTable(tableName)->getRuleCount());
+        rules += ruleSet.getLeadRuleTable(tableName)->getRuleCount();
+    expected += 260 * rules;
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
+    // The rules of large tables are written on threads of their own meanwhile.
+    auto tables = std::make_unique<TablesWriter>(ruleSet);
 
     static const QLatin1String kKeys[] = {kConditionsKey, kFormatKey, kRuleTermsKey, kTablesKey, kTermsKey, kVersionKey};
     static const bool kPresent[] = {true, true, true, true, true, true};
@@ -1231,11 +1568,12 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
         case 0: valid = writeConditions(out, ruleSet); break;
         case 1: out.string(QString::fromLatin1(kFormat)); break;
         case 2: writeDefinitions(out, ruleSet, true); break;
-        case 3: valid = writeTables(out, ruleSet); break;
+        case 3: valid = tables->write(out); break;
         case 4: writeDefinitions(out, ruleSet, false); break;
         default: out.integer(kVersion); break;
         }
     });
+    tables.reset();
     if (!valid) {
         if (validate(ruleSet, error))
             setError(error, QStringLiteral("the rule set cannot be written"));

@@ -8,7 +8,70 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <memory>
+
 namespace KVX4DataDef {
+
+namespace {
+
+constexpr qint64 kHashBufferSize = 1 << 20;
+
+QByteArray canonical(const XXH128_hash_t& digest)
+{
+    QByteArray hash(int(sizeof(digest)), Qt::Uninitialized);
+    XXH128_canonicalFromHash(reinterpret_cast<XXH128_canonical_t*>(hash.data()), digest);
+    return hash;
+}
+
+// The stamp of an existing file, its content hashed through a fixed buffer; the size is what was read.
+// With `known` given, a file that opens but has another size is not read (no hash).
+bool streamStamp(const QString& path, const QFileInfo& info, FileStamp* stamp, QString* error,
+                 const FileStamp* known = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("%1: cannot open for reading: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (known && (!known->exists || file.size() != known->size)) {
+        stamp->exists = true;
+        stamp->size = file.size();
+        stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
+        return true;
+    }
+    XXH3_state_t state;
+    XXH3_INITSTATE(&state);
+    XXH3_128bits_reset(&state);
+    const std::unique_ptr<char[]> buffer(new char[size_t(kHashBufferSize)]);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.get(), kHashBufferSize);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            *error = QStringLiteral("%1: cannot read: %2").arg(path, file.errorString());
+            return false;
+        }
+        if (got == 0)
+            break;
+        XXH3_128bits_update(&state, buffer.get(), size_t(got));
+        total += got;
+    }
+    stamp->exists = true;
+    stamp->size = total;
+    stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    stamp->hash = canonical(XXH3_128bits_digest(&state));
+    return true;
+}
+
+} // namespace
+
+bool FileStamp::readAgainst(const QString& path, const FileStamp& known, FileStamp* stamp, QString* error)
+{
+    *stamp = FileStamp();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    return streamStamp(path, info, stamp, error, &known);
+}
 
 bool FileStamp::read(const QString& path, FileStamp* stamp, QByteArray* bytes, QString* error)
 {
@@ -18,6 +81,8 @@ bool FileStamp::read(const QString& path, FileStamp* stamp, QByteArray* bytes, Q
     const QFileInfo info(path);
     if (!info.exists())
         return true;
+    if (!bytes)
+        return streamStamp(path, info, stamp, error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: cannot open for reading: %2").arg(path, file.errorString());
@@ -29,8 +94,7 @@ bool FileStamp::read(const QString& path, FileStamp* stamp, QByteArray* bytes, Q
         return false;
     }
     *stamp = ofWritten(path, content);
-    if (bytes)
-        *bytes = content;
+    *bytes = content;
     return true;
 }
 
@@ -42,9 +106,7 @@ FileStamp FileStamp::ofWritten(const QString& path, const QByteArray& content)
     stamp.size = content.size();
     stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
     // A change detector, not a seal: XXH3 reads at memory speed where SHA-1 took 30 ms for 20 MB.
-    const XXH128_hash_t digest = XXH3_128bits(content.constData(), size_t(content.size()));
-    stamp.hash.resize(int(sizeof(digest)));
-    XXH128_canonicalFromHash(reinterpret_cast<XXH128_canonical_t*>(stamp.hash.data()), digest);
+    stamp.hash = canonical(XXH3_128bits(content.constData(), size_t(content.size())));
     return stamp;
 }
 

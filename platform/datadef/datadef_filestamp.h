@@ -16,8 +16,13 @@ struct KVX4DATADEF_EXPORT FileStamp
     QByteArray hash;
 
     // The stamp of `path` now. With `bytes` given the content read is handed out too (empty for a file
-    // that does not exist). False with `*error` set when the file exists but cannot be read.
+    // that does not exist); without, the content is hashed as it is read through a small buffer and
+    // not kept. False with `*error` set when the file exists but cannot be read.
     static bool read(const QString& path, FileStamp* stamp, QByteArray* bytes, QString* error);
+    // As read() without bytes, but a file that opens with another size than `known.size` (or exists
+    // where `known` does not) is not read: `*stamp` then has its size and time and no hash, which
+    // sameContent() tells from `known`. A file that does not open is an error as for read().
+    static bool readAgainst(const QString& path, const FileStamp& known, FileStamp* stamp, QString* error);
     // The stamp of `path` (its size and time as they are now) holding `content`, as just written.
     static FileStamp ofWritten(const QString& path, const QByteArray& content);
 

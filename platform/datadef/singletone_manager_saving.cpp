@@ -106,7 +106,7 @@ int SingleToneManager::checkUnchangedOnDisk(SupplierData& supplier, int kind, co
     }
     FileStamp now;
     QString error;
-    if (!FileStamp::read(path, &now, nullptr, &error)) {
+    if (!FileStamp::readAgainst(path, slot.stamp, &now, &error)) {
         logLine(QStringLiteral("%1; not saved").arg(error));
         return StatusWriteFailed;
     }

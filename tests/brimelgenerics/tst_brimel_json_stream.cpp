@@ -97,6 +97,8 @@ private slots:
     void numbers_data();
     void numbers();
     void unknownKeysInOrder();
+    void largeSets_data();
+    void largeSets();
     void lenientInputStillReads_data();
     void lenientInputStillReads();
     void faultsReportedAlike_data();
@@ -263,6 +265,59 @@ void TestBrimelJsonStream::unknownKeysInOrder()
     QCOMPARE(writtenTerm.value("default").toInt(), 7);
     QCOMPARE(writtenTerm.value("name").toString(), QStringLiteral("Pitch"));
     QVERIFY(writtenTerm.value("zz").isNull());
+}
+
+// Sets large enough to be written in parts apart: rules in and out of the conditions' order come out
+// as QJsonDocument lays them out, and what reading would reject is refused on every path.
+void TestBrimelJsonStream::largeSets_data()
+{
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");
+    for (int rules : {300, 30000}) {
+        const QString size = rules > 1000 ? QStringLiteral("large") : QStringLiteral("small");
+        QTest::newRow(qPrintable(size)) << rules << QString() << QString();
+        QTest::newRow(qPrintable(size + ", rule of an unknown condition"))
+            << rules << "unknown" << "condition \"nowhere\" is not in the rule set";
+        QTest::newRow(qPrintable(size + ", two conditions of one name"))
+            << rules << "duplicate" << "a condition has an empty or duplicate name";
+    }
+}
+
+void TestBrimelJsonStream::largeSets()
+{
+    QFETCH(int, rules);
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    LeadRulesSet set;
+    const int conditions = rules / 3;
+    for (int c = 0; c < conditions; ++c) {
+        Condition condition(QStringLiteral("c%1").arg(c), c + 1);
+        condition.addTerm(Term("Pitch", QString::number(c % 7), "EQ", "", 3));
+        set.addCondition(condition);
+    }
+    set.addCondition(Condition(QStringLiteral("spare"), conditions + 1)); // no rule names it
+    // "inOrder" follows the conditions, "shuffled" jumps about them.
+    for (const QString& table : {QStringLiteral("inOrder"), QStringLiteral("shuffled")}) {
+        QList<LeadRule> list;
+        for (int r = 0; r < rules; ++r) {
+            const int c = table == QLatin1String("inOrder") ? r / 3 : (r * 7919) % conditions;
+            list << LeadRule(QStringLiteral("Toe"), QString::number(r % 5), QStringLiteral("c%1").arg(c), 3);
+        }
+        set.updateRules(table, list);
+    }
+    if (fault.isEmpty()) {
+        checkRoundTrip(set);
+        return;
+    }
+    if (fault == "unknown")
+        set.getLeadRuleTable("shuffled")->getRule(rules - 2)->setCondition("nowhere");
+    else
+        set.getConditionByName("spare")->setName("c7");
+    QString error;
+    QVERIFY(RuleSetJson::toJson(set, &error).isNull());
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QVERIFY(!RuleSetJson::validate(set));
 }
 
 void TestBrimelJsonStream::lenientInputStillReads_data()
