@@ -7,26 +7,19 @@ namespace KVX4RuleTable {
 
 namespace {
 constexpr int kLastPosition = std::numeric_limits<int>::max();
-// Lookups answered by walking the list before the index is built: a build costs about as much as this
-// many walks, so a few lookups after a change (an edit, a save) build nothing.
-constexpr int kWalksBeforeIndex = 8;
 }
 
 void LeadRuleConditionIndex::invalidate(const QString& table)
 {
     auto it = mTables.find(table);
-    if (it != mTables.end()) {
+    if (it != mTables.end())
         it->valid = false;
-        it->walks = 0;
-    }
 }
 
 void LeadRuleConditionIndex::invalidateAll()
 {
-    for (auto it = mTables.begin(); it != mTables.end(); ++it) {
+    for (auto it = mTables.begin(); it != mTables.end(); ++it)
         it->valid = false;
-        it->walks = 0;
-    }
 }
 
 uint LeadRuleConditionIndex::foldKey(const QString& name)
@@ -221,27 +214,9 @@ void LeadRuleConditionIndex::replaced(const QString& table, const List& list, in
     addPosition(*entry, entry->entries.at(position), position);
 }
 
-QVector<int> LeadRuleConditionIndex::walk(const List& list, const QString& name, Qt::CaseSensitivity cs)
-{
-    QVector<int> positions;
-    for (int i = 0; i < list.size(); ++i) {
-        const BrimelGenerics::LeadRuleCondition* lrc = list.at(i).get();
-        if (lrc && QString::compare(lrc->getName(), name, cs) == 0)
-            positions.append(i);
-    }
-    return positions;
-}
-
 QVector<int> LeadRuleConditionIndex::matches(const QString& table, const List& list, const QString& name,
                                              Qt::CaseSensitivity cs)
 {
-    TableEntry& current = mTables[table];
-    const bool indexed = current.valid && current.entries.size() == list.size()
-        && (cs == Qt::CaseSensitive ? current.hasExact : current.hasFolded);
-    if (!indexed && current.walks < kWalksBeforeIndex) {
-        ++current.walks;
-        return walk(list, name, cs);
-    }
     const uint foldedKey = cs == Qt::CaseSensitive ? 0 : foldKey(name);
     for (int attempt = 0; attempt < 2; ++attempt) {
         TableEntry& entry = entryFor(table, list, cs);

@@ -14,8 +14,7 @@
 namespace KVX4RuleTable {
 
 // Finds LeadRuleCondition entries of a table's list by name without walking the list: per table, the
-// positions of every name (exact and case-folded). A table's entry is built once a few lookups have
-// walked the list since it was last invalidated (one lookup costs a walk, a build several); the owner
+// positions of every name (exact and case-folded). A table's entry is built on first use; the owner
 // either reports each change of a list (inserted, removed, moved, replaced), which the index applies in
 // place, or invalidates the table, which has it rebuilt on the next lookup. A lookup that finds the list
 // no longer matching what was indexed (another length, or a candidate position holding another object)
@@ -63,7 +62,6 @@ private:
         QMultiHash<uint, int> folded;
         bool hasExact = false;
         bool hasFolded = false;
-        int walks = 0; // lookups answered by walking the list since the entry was last invalidated
     };
 
     TableEntry& entryFor(const QString& table, const List& list, Qt::CaseSensitivity cs);
@@ -75,7 +73,6 @@ private:
     static void removePosition(TableEntry& entry, int position);
     static void shiftPositions(TableEntry& entry, int from, int to, int by);
     QVector<int> matches(const QString& table, const List& list, const QString& name, Qt::CaseSensitivity cs);
-    static QVector<int> walk(const List& list, const QString& name, Qt::CaseSensitivity cs);
 
     QHash<QString, TableEntry> mTables;
 };

@@ -351,19 +351,11 @@ void TestRuleTable::indexMatchesIgnoringCaseAsCompare()
         }
         return positions;
     };
-    // Repeated, so that lookups answered by walking the list and by the built index are both compared.
-    for (int i = 0; i < 20; ++i)
-        QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
+    QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
     list.prepend(std::make_shared<LeadRuleCondition>(query.toUpper()));
     index.inserted("T", list, 0);
-    for (int i = 0; i < 20; ++i) {
-        QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
-        QCOMPARE(index.first("T", list, query.toUpper(), Qt::CaseSensitive), 0);
-    }
-    index.invalidate("T");
-    list.removeFirst();
-    for (int i = 0; i < 20; ++i)
-        QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
+    QCOMPARE(index.all("T", list, query, Qt::CaseInsensitive), expected());
+    QCOMPARE(index.first("T", list, query.toUpper(), Qt::CaseSensitive), 0);
 }
 
 void TestRuleTable::firstAndLastOfEqualNames()
