@@ -7,7 +7,9 @@
 #include <brimel_generics.h>
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
+#include <vector>
 
 namespace KVX4DataDef {
 
@@ -197,14 +199,26 @@ int SingleToneManager::runDprs(const QString& supplier, const QString& typeName,
         return status;
 
     const QStringList itemKinds = itemKindsOf(type);
-    const QStringList conditions = oneRule ? QStringList{condition} : ruleSet->orderedConditionNames();
+    // The conditions by priority, looked up once rather than once per item.
+    const QStringList names = oneRule ? QStringList{condition} : ruleSet->orderedConditionNames();
+    std::vector<const BrimelGenerics::Condition*> conditions;
+    conditions.reserve(size_t(names.size()));
+    for (const QString& name : names) {
+        if (const BrimelGenerics::Condition* rule = ruleSet->getConditionByName(name))
+            conditions.push_back(rule);
+    }
+    // Each matched condition's rule values, gathered once.
+    QHash<QString, QList<QPair<QString, QString>>> valuesByCondition;
     for (const DesignItem& item : loaded->items) {
         if (!itemKinds.contains(item.kind))
             continue;
-        for (const QString& name : conditions) {
-            const BrimelGenerics::Condition* rule = ruleSet->getConditionByName(name);
-            if (rule && DesignMatcher::conditionMatches(*rule, item)) {
-                mLastResults.append(TestResult{item.name, name, ruleValuesOf(*ruleSet, name)});
+        for (const BrimelGenerics::Condition* rule : conditions) {
+            if (DesignMatcher::conditionMatches(*rule, item)) {
+                const QString& name = rule->getName();
+                auto values = valuesByCondition.find(name);
+                if (values == valuesByCondition.end())
+                    values = valuesByCondition.insert(name, ruleValuesOf(*ruleSet, name));
+                mLastResults.append(TestResult{item.name, name, *values});
                 break;
             }
         }
