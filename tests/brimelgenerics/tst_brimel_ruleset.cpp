@@ -61,6 +61,18 @@ Q_DECLARE_METATYPE(ConditionEdit)
 using RuleEdit = std::function<void(LeadRule&)>;
 Q_DECLARE_METATYPE(RuleEdit)
 
+// Rows "edit" and "editCopy": each named edit applied to the original and to the copy.
+template <typename EditOf>
+void addCopyEditRows(const QList<QPair<const char*, EditOf>>& edits)
+{
+    QTest::addColumn<EditOf>("edit");
+    QTest::addColumn<bool>("editCopy");
+    for (const auto& edit : edits) {
+        QTest::addRow("%s of the original", edit.first) << edit.second << false;
+        QTest::addRow("%s of the copy", edit.first) << edit.second << true;
+    }
+}
+
 class TestBrimelRuleSet : public QObject
 {
     Q_OBJECT
@@ -577,9 +589,7 @@ void TestBrimelRuleSet::conditionTerms()
 // with the one changed.
 void TestBrimelRuleSet::conditionCopiesStayApart_data()
 {
-    QTest::addColumn<ConditionEdit>("edit");
-    QTest::addColumn<bool>("editCopy");
-    const QList<QPair<const char*, ConditionEdit>> edits = {
+    addCopyEditRows<ConditionEdit>({
         {"term value", [](Condition& c) { c.getTerm("pitch")->setValue("1,2"); }},
         {"term at", [](Condition& c) { c.getTermAt(0)->setOpCode(NE); }},
         {"add term", [](Condition& c) { c.addTerm(Term("LeadForm", "J-Lead", "EQ", "", 1)); }},
@@ -588,11 +598,7 @@ void TestBrimelRuleSet::conditionCopiesStayApart_data()
         {"remove term", [](Condition& c) { QVERIFY(c.removeTerm("Pitch")); }},
         {"reserve then add", [](Condition& c) { c.reserveTerms(8); c.addTerm(Term("X", "1", "EQ", "", 3)); }},
         {"assigned", [](Condition& c) { c = Condition("other", 9); }},
-    };
-    for (const auto& edit : edits) {
-        QTest::addRow("%s of the original", edit.first) << edit.second << false;
-        QTest::addRow("%s of the copy", edit.first) << edit.second << true;
-    }
+    });
 }
 
 void TestBrimelRuleSet::conditionCopiesStayApart()
@@ -649,20 +655,14 @@ void TestBrimelRuleSet::termPointerForChangeStaysWithItsCondition()
 // also for a moved-from rule and for the copies a rule table holds.
 void TestBrimelRuleSet::ruleCopiesStayApart_data()
 {
-    QTest::addColumn<RuleEdit>("edit");
-    QTest::addColumn<bool>("editCopy");
-    const QList<QPair<const char*, RuleEdit>> edits = {
+    addCopyEditRows<RuleEdit>({
         {"value", [](LeadRule& r) { r.setValue(QStringLiteral("QFP")); }},
         {"name", [](LeadRule& r) { r.setRuleName("Other"); }},
         {"condition", [](LeadRule& r) { r.setCondition("qfp0"); }},
         {"type", [](LeadRule& r) { r.setTermType(1); }},
         {"extra", [](LeadRule& r) { r.setExtraFields(QJsonObject{{"k", 1}}); }},
         {"assigned", [](LeadRule& r) { r = LeadRule("X", 2, "c", 3); }},
-    };
-    for (const auto& edit : edits) {
-        QTest::addRow("%s of the original", edit.first) << edit.second << false;
-        QTest::addRow("%s of the copy", edit.first) << edit.second << true;
-    }
+    });
 }
 
 void TestBrimelRuleSet::ruleCopiesStayApart()
