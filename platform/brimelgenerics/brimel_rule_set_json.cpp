@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -1157,47 +1158,61 @@ bool writeConditionRange(JsonStream& out, const LeadRulesSet& set, int from, int
     return true;
 }
 
-// A run of conditions written on a thread of its own, each taken at its place.
-class ConditionsPart
+// Text written on a thread of its own into a stream of its own (`depth` 2: items of an array in an
+// object), to be appended to the document once the thread is done.
+class WrittenApart
 {
 public:
-    ConditionsPart(const LeadRulesSet& set, int from, int to, qint64 expectedSize)
-        : mSet(set)
-        , mFrom(from)
-        , mTo(to)
-        , mOut(int(qMin<qint64>(expectedSize, std::numeric_limits<int>::max() / 4)), 2, from > 0)
+    WrittenApart(qint64 expectedSize, bool continuing, std::function<bool(JsonStream&)> write)
+        : mOut(int(qMin<qint64>(expectedSize, std::numeric_limits<int>::max() / 4)), 2, continuing)
+        , mWrite(std::move(write))
         , mThread([this] { run(); })
     {
     }
-    ~ConditionsPart() { join(); }
+    ~WrittenApart() { join(); }
 
     void join()
     {
         if (mThread.joinable())
             mThread.join();
     }
+    // Once joined: whether the thread could not write (out of memory there), and whether what it wrote is
+    // writable.
     bool failed() const { return mFailed; }
     bool valid() const { return mValid; }
-    void appendTo(JsonStream& out) const { out.append(mOut, mTo - mFrom); }
+    const JsonStream& text() const { return mOut; }
 
 private:
     void run()
     {
         try {
-            mValid = writeConditionRange(mOut, mSet, mFrom, mTo, false);
+            mValid = mWrite(mOut);
         } catch (...) {
             mFailed = true;
         }
     }
 
-    const LeadRulesSet& mSet;
-    const int mFrom;
-    const int mTo;
     JsonStream mOut;
+    std::function<bool(JsonStream&)> mWrite;
     bool mValid = false;
     bool mFailed = false;
-    std::thread mThread;
+    std::thread mThread; // last: started once the members it uses are made
 };
+
+// Generated sets take about 100 bytes a condition, 190 a term and 140 to 170 a rule (with the
+// indentation); buffers are sized above that once, as growing one copies it all. Pages never written
+// are not used.
+constexpr qint64 kConditionBytes = 160;
+constexpr qint64 kTermBytes = 260;
+constexpr qint64 kRuleBytes = 260;
+
+qint64 conditionBytes(const LeadRulesSet& set, int from, int to)
+{
+    qint64 bytes = 0;
+    for (int c = from; c < to; ++c)
+        bytes += kConditionBytes + kTermBytes * qint64(set.conditionAt(c)->getTermCount());
+    return bytes;
+}
 
 // The conditions. Many are written in runs on threads of their own while each is looked up here;
 // where no thread is to be had, they are written here one by one.
@@ -1207,17 +1222,23 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
     constexpr int kConditionsAThread = 5000;
     constexpr int kMostThreads = 3;
     const int count = set.getConditionCount();
-    std::vector<std::unique_ptr<ConditionsPart>> parts;
+    struct Run
+    {
+        int from;
+        int to;
+        std::unique_ptr<WrittenApart> part;
+    };
+    std::vector<Run> parts;
     if (count >= kConditionsForThreads) {
         const int runs = qMin(kMostThreads, count / kConditionsAThread);
         try {
             for (int r = 0; r < runs; ++r) {
                 const int from = int(qint64(count) * r / runs);
                 const int to = int(qint64(count) * (r + 1) / runs);
-                qint64 expected = 4096;
-                for (int c = from; c < to; ++c)
-                    expected += 160 + 260 * qint64(set.conditionAt(c)->getTermCount());
-                parts.push_back(std::make_unique<ConditionsPart>(set, from, to, expected));
+                parts.push_back({from, to, std::make_unique<WrittenApart>(
+                                               4096 + conditionBytes(set, from, to), from > 0, [&set, from, to](JsonStream& out) {
+                                                   return writeConditionRange(out, set, from, to, false);
+                                               })});
             }
         } catch (const std::system_error&) {
             parts.clear();
@@ -1230,18 +1251,18 @@ bool writeConditions(JsonStream& out, const LeadRulesSet& set)
             if (set.getConditionByName(condition->getName()) != condition)
                 return false;
         }
-        for (const auto& part : parts) {
-            part->join();
-            if (part->failed())
+        for (const Run& run : parts) {
+            run.part->join();
+            if (run.part->failed())
                 apart = false;
         }
     }
     out.beginArray();
     if (apart) {
-        for (const auto& part : parts) {
-            if (!part->valid())
+        for (const Run& run : parts) {
+            if (!run.part->valid())
                 return false;
-            part->appendTo(out);
+            out.append(run.part->text(), run.to - run.from);
         }
     } else if (!writeConditionRange(out, set, 0, count, true)) {
         return false;
@@ -1369,53 +1390,37 @@ public:
     RulesPart(const LeadRulesSet& set, const LeadRuleTable& table)
         : mSet(set)
         , mTable(table)
-        , mOut(int(qMin<qint64>(4096 + 260 * qint64(table.getRuleCount()), std::numeric_limits<int>::max() / 4)), 2)
-        , mThread([this] { run(); })
+        , mPart(4096 + kRuleBytes * table.getRuleCount(), true, [this](JsonStream& out) {
+            ConditionCheck conditions(mSet, &mDeferred);
+            return writeRules(out, mTable, conditions);
+        })
     {
-    }
-    ~RulesPart()
-    {
-        if (mThread.joinable())
-            mThread.join();
     }
 
     // Once the conditions were written: appends the array, false where a rule cannot be written.
     bool appendTo(JsonStream& out)
     {
-        mThread.join();
-        if (mFailed) {
+        mPart.join();
+        if (mPart.failed()) {
             // Could not be made apart (out of memory there): made here.
             ConditionCheck conditions(mSet);
             return writeRules(out, mTable, conditions);
         }
-        if (!mValid)
+        if (!mPart.valid())
             return false;
         for (const QString* name : mDeferred) {
             if (!mSet.hasCondition(*name))
                 return false;
         }
-        out.append(mOut);
+        out.append(mPart.text());
         return true;
     }
 
 private:
-    void run()
-    {
-        try {
-            ConditionCheck conditions(mSet, &mDeferred);
-            mValid = writeRules(mOut, mTable, conditions);
-        } catch (...) {
-            mFailed = true;
-        }
-    }
-
     const LeadRulesSet& mSet;
     const LeadRuleTable& mTable;
-    JsonStream mOut;
     std::vector<const QString*> mDeferred;
-    bool mValid = false;
-    bool mFailed = false;
-    std::thread mThread;
+    WrittenApart mPart; // last: its thread uses the members above
 };
 
 // The tables' rules: the large tables' written apart (`parts`, by table; null for one written here).
@@ -1542,16 +1547,9 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
 
 QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 {
-    // Generated sets take about 100 bytes a condition, 190 a term and 140 to 170 a rule (with the
-    // indentation); the buffer is sized above that once, as growing it copies it all. Pages never
-    // written are not used.
-    qint64 expected = 4096;
-    for (int i = 0; i < ruleSet.getConditionCount(); ++i)
-        expected += 160 + 260 * qint64(ruleSet.conditionAt(i)->getTermCount());
-    qint64 rules = 0;
+    qint64 expected = 4096 + conditionBytes(ruleSet, 0, ruleSet.getConditionCount());
     for (const QString& tableName : ruleSet.getAllNames())
-        rules += ruleSet.getLeadRuleTable(tableName)->getRuleCount();
-    expected += 260 * rules;
+        expected += kRuleBytes * ruleSet.getLeadRuleTable(tableName)->getRuleCount();
     JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
     // The rules of large tables are written on threads of their own meanwhile.
     auto tables = std::make_unique<TablesWriter>(ruleSet);
