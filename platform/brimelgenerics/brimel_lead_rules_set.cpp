@@ -162,15 +162,18 @@ QStringList LeadRulesSet::conditionNames() const
     return names;
 }
 
+void LeadRulesSet::overwriteCondition(Condition& existing, const Condition& condition)
+{
+    if (&existing != &condition && !existing.sameContent(condition)) {
+        existing = condition;
+        markChanged();
+    }
+}
+
 void LeadRulesSet::addCondition(const Condition& condition)
 {
     if (Condition* existing = getConditionByName(condition.getName())) {
-        if (existing == &condition)
-            return;
-        if (!existing->sameContent(condition)) {
-            *existing = condition;
-            markChanged();
-        }
+        overwriteCondition(*existing, condition);
         return;
     }
     auto copy = std::make_unique<Condition>(condition);
@@ -366,10 +369,7 @@ void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows,
         Condition* existing = place < mConditions.size() ? mConditions[place].get() : nullptr;
         ++place;
         if (existing && existing->getName() == row->getName()) {
-            if (existing != row.get() && !existing->sameContent(*row)) {
-                *existing = *row;
-                markChanged();
-            }
+            overwriteCondition(*existing, *row);
             continue;
         }
         addCondition(*row);

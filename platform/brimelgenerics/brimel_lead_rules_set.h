@@ -183,6 +183,8 @@ private:
     using DefinitionMap = QHash<QString, DefinitionEntry>; // key: name in lower case
 
     void copyFrom(const LeadRulesSet& other);
+    // addCondition of a condition the set holds as `existing`: its content becomes the condition's.
+    void overwriteCondition(Condition& existing, const Condition& condition);
     // Whether clearConditions would remove a condition (one that no rule names).
     bool clearConditionsRemoves() const;
     void rebuildConditionIndex() const;
