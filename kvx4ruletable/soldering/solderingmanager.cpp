@@ -198,9 +198,10 @@ void SolderingManager::applyRules(const QString& tableName)
     // "Name" is the column of the condition name; no condition keeps a term of it.
     if (mRuleSet->conditionsHoldTerm(kName))
         mRuleSet.edit().removeTermFromConditions(kName);
+    const QString key = Condition::termKey(kName);
     for (const ConditionPtr& condition : rows()) {
         if (condition)
-            condition->removeTerm(kName);
+            condition->removeTermByKey(key);
     }
     storeTableRules(tableName);
 }

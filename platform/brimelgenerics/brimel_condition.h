@@ -77,6 +77,13 @@ public:
     bool operator==(const Condition& other) const { return sameContent(other); }
     bool operator!=(const Condition& other) const { return !sameContent(other); }
 
+    // The name folded code point by code point, as comparing ignoring case folds it.
+    static QString termKey(const QString& name);
+    // removeTerm with the name already folded (see termKey), for removing one name from many conditions.
+    bool removeTermByKey(const QString& key);
+    // Whether a term of that folded name is held.
+    bool holdsTermKey(const QString& key) const { return mTerms && mTerms->index.contains(key); }
+
 private:
     friend class LeadRulesSet;
     // The terms and their index, shared between copies until one of them changes its terms.
@@ -86,10 +93,6 @@ private:
         QHash<QString, int> index; // case-folded name -> position in list
     };
 
-    // removeTerm with the name already folded (see termKey), for removing one name from many conditions.
-    bool removeTermByKey(const QString& key);
-    // Whether a term of that folded name is held.
-    bool holdsTermKey(const QString& key) const { return mTerms && mTerms->index.contains(key); }
     int indexOfTerm(const QString& name) const;
     // The terms to change: this condition's own (copied first while another condition shares them).
     Terms& ownTerms();
@@ -97,8 +100,6 @@ private:
     std::shared_ptr<Terms> termsForCopy() const;
     static std::shared_ptr<Terms> copyOf(const Terms& terms);
     static void rebuildIndex(Terms& terms);
-    // The name folded code point by code point, as comparing ignoring case folds it.
-    static QString termKey(const QString& name);
 
     QString mName;
     std::shared_ptr<Terms> mTerms; // null: no terms

@@ -10,6 +10,12 @@ namespace BrimelGenerics {
 
 namespace {
 const QString kBaseType = QStringLiteral("BaseType");
+
+// Names copied from one another share their text: those compare without reading it.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) || a == b;
+}
 } // namespace
 
 bool TermDefinition::operator==(const TermDefinition& other) const
@@ -340,11 +346,11 @@ bool LeadRulesSet::clearConditionsRemoves() const
         size_t next = 0;
         for (int i = 0; i < table->getRuleCount(); ++i) {
             const QString& name = table->getRule(i)->getCondition();
-            if (previous && *previous == name)
+            if (previous && sameText(*previous, name))
                 continue;
             previous = &name;
             const Condition* condition = nullptr;
-            if (next < mConditions.size() && mConditions[next]->getName() == name)
+            if (next < mConditions.size() && sameText(mConditions[next]->getName(), name))
                 condition = mConditions[next++].get();
             else
                 condition = getConditionByName(name);
@@ -368,7 +374,7 @@ void LeadRulesSet::takeConditions(const QList<std::shared_ptr<Condition>>& rows,
             continue;
         Condition* existing = place < mConditions.size() ? mConditions[place].get() : nullptr;
         ++place;
-        if (existing && existing->getName() == row->getName()) {
+        if (existing && sameText(existing->getName(), row->getName())) {
             overwriteCondition(*existing, *row);
             continue;
         }

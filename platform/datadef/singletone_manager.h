@@ -237,7 +237,6 @@ private:
     QString supplierNameIgnoringCase(const QString& supplier) const;
     BrimelGenerics::LeadRulesSet* loadSlot(SupplierData& data, int kind);
     int writeSlot(SupplierData& supplier, int kind, SaveMode mode);
-    int checkUnchangedOnDisk(SupplierData& supplier, int kind, const QString& path);
     void setUnsaved(SupplierData& data, int kind, bool unsaved);
     // Forgets the slots; unsaved ones are logged under `operation` unless it is null.
     void dropSlots(SupplierData& data, const QList<int>& kinds, const char* operation);

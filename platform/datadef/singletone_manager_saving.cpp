@@ -2,6 +2,7 @@
 // unsaved-state notification.
 #include "singletone_manager.h"
 
+#include "datadef_backgroundrelease.h"
 #include "datadef_files.h"
 
 #include <brimel_generics.h>
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace KVX4DataDef {
 
@@ -38,6 +41,46 @@ QList<int> allKinds()
     for (int kind = ComponentRules; kind <= SolderingRules; ++kind)
         kinds << kind;
     return kinds;
+}
+
+// The file on disk as read for the check before a save.
+struct DiskRead
+{
+    bool read = false;
+    FileStamp now;
+    QString error;
+};
+
+DiskRead readOnDisk(const QString& path, const FileStamp& known)
+{
+    DiskRead result;
+    result.read = FileStamp::readAgainst(path, known, &result.now, &result.error);
+    return result;
+}
+
+// The read on a thread of its own, so that it runs while the text is made; here when no thread starts.
+std::future<DiskRead> startReadOnDisk(const QString& path, const FileStamp& known)
+{
+    try {
+        return std::async(std::launch::async, readOnDisk, path, known);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, readOnDisk, path, known);
+    }
+}
+
+// StatusOk when the file holds what this service last read or saved there (`known`); otherwise the refusal.
+int checkUnchangedOnDisk(const QString& path, const FileStamp& known, const DiskRead& onDisk)
+{
+    if (!onDisk.read) {
+        logLine(QStringLiteral("%1; not saved").arg(onDisk.error));
+        return StatusWriteFailed;
+    }
+    if (!onDisk.now.sameContent(known)) {
+        logLine(QStringLiteral("%1: changed on disk since it was read (then %2, now %3); not saved")
+                    .arg(path, known.describe(), onDisk.now.describe()));
+        return StatusChangedOnDisk;
+    }
+    return StatusOk;
 }
 
 } // namespace
@@ -86,35 +129,14 @@ int SingleToneManager::storeSharedRuleSet(const QString& supplier,
         slot.stamped =
             staysInsideRoot(mRealDataRoot, path, &error) && FileStamp::read(path, &slot.stamp, nullptr, &error);
     }
-    // The set held before is let go only now: it may be the very set stored again.
+    // The set held before is let go only now: it may be the very set stored again. Nobody else holds it
+    // then (the service's getters hand it out only until the next store), so it is freed off this thread.
     slot.ruleSet.swap(owned);
+    BackgroundRelease::release(std::move(owned));
     slot.failed = false;
     slot.loadError.clear();
     slot.loaded = true;
     setUnsaved(*data, kind, true);
-    return StatusOk;
-}
-
-// StatusOk when the file holds what this service last read or saved there; otherwise the refusal.
-int SingleToneManager::checkUnchangedOnDisk(SupplierData& supplier, int kind, const QString& path)
-{
-    const RuleSetSlot& slot = supplier.ruleSets[static_cast<size_t>(kind)];
-    if (slot.readBroken || !slot.stamped) {
-        logLine(QStringLiteral("%1: the file was read as broken; not saved over it without an explicit overwrite")
-                    .arg(path));
-        return StatusReadAsBroken;
-    }
-    FileStamp now;
-    QString error;
-    if (!FileStamp::readAgainst(path, slot.stamp, &now, &error)) {
-        logLine(QStringLiteral("%1; not saved").arg(error));
-        return StatusWriteFailed;
-    }
-    if (!now.sameContent(slot.stamp)) {
-        logLine(QStringLiteral("%1: changed on disk since it was read (then %2, now %3); not saved")
-                    .arg(path, slot.stamp.describe(), now.describe()));
-        return StatusChangedOnDisk;
-    }
     return StatusOk;
 }
 
@@ -130,8 +152,19 @@ int SingleToneManager::writeSlot(SupplierData& supplier, int kind, SaveMode mode
         logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, problem));
         return StatusWriteFailed;
     }
+    std::future<DiskRead> onDisk;
     if (mode != SaveOverwrite) {
-        const int unchanged = checkUnchangedOnDisk(supplier, kind, path);
+        if (slot.readBroken || !slot.stamped) {
+            logLine(QStringLiteral("%1: the file was read as broken; not saved over it without an explicit overwrite")
+                        .arg(path));
+            return StatusReadAsBroken;
+        }
+        onDisk = startReadOnDisk(path, slot.stamp);
+    }
+    QString error;
+    const QByteArray data = BrimelGenerics::RuleSetJson::toJson(*slot.ruleSet, &error);
+    if (onDisk.valid()) {
+        const int unchanged = checkUnchangedOnDisk(path, slot.stamp, onDisk.get());
         if (unchanged != StatusOk)
             return unchanged;
     }
@@ -139,8 +172,6 @@ int SingleToneManager::writeSlot(SupplierData& supplier, int kind, SaveMode mode
         logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
         return StatusWriteFailed;
     }
-    QString error;
-    const QByteArray data = BrimelGenerics::RuleSetJson::toJson(*slot.ruleSet, &error);
     if (data.isNull()) {
         logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, error));
         return StatusWriteFailed;
