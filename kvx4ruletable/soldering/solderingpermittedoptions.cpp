@@ -108,10 +108,12 @@ void SolderingPermittedOptions::addRule(const OptionRule* rule)
 {
     if (rule && rule->isValid()) {
         mGoverned.insert(rule->getColumn());
-        QSet<QString>& read = mRead[rule->getColumn()];
-        read.insert(rule->getColumn().toLower());
-        for (const QString& lookedAt : rule->getLookedAtColumns())
-            read.insert(lookedAt.toLower());
+        QStringList& read = mRead[rule->getColumn()];
+        const QStringList names = QStringList{rule->getColumn()} + rule->getLookedAtColumns();
+        for (const QString& name : names) {
+            if (!read.contains(name, Qt::CaseInsensitive))
+                read << name;
+        }
     }
     PermittedOptions::addRule(rule);
 }
@@ -119,7 +121,7 @@ void SolderingPermittedOptions::addRule(const OptionRule* rule)
 bool SolderingPermittedOptions::reads(const QString& column, const QString& name) const
 {
     const auto it = mRead.constFind(column);
-    return it != mRead.constEnd() && it->contains(name.toLower());
+    return it != mRead.constEnd() && it->contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace KVX4RuleTable

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 namespace KVX4RuleTable {
 
@@ -28,8 +29,9 @@ public:
 
 private:
     QSet<QString> mGoverned;
-    // Governed column -> the lower-case names of the columns its rules look at, and its own.
-    QHash<QString, QSet<QString>> mRead;
+    // Governed column -> the names of the columns its rules look at, and its own, each once ignoring
+    // case. A handful per column: compared in place, as a painted cell asks for every column.
+    QHash<QString, QStringList> mRead;
 };
 
 } // namespace KVX4RuleTable

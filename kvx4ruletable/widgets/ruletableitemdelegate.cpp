@@ -28,6 +28,7 @@ namespace {
 
 // Size hints kept at most before the measure starts again.
 constexpr int kSizeCacheLimit = 200000;
+constexpr size_t kPaintedFontsHeld = 4;
 // Properties of an open cell editor: the value it was opened with, and the hint kind of its cell.
 const char kOpenedValue[] = "kvx4OpenedValue";
 const char kHintKind[] = "kvx4HintKind";
@@ -113,9 +114,6 @@ void RuleTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     painter->save();
     const QString text = display.toString();
-    int lines = 0;
-    int width = 0;
-    layoutText(text, copy.font, copy, lines, width);
 
     QPalette::ColorGroup group = QPalette::Disabled;
     if (copy.state & QStyle::State_Enabled)
@@ -136,9 +134,42 @@ void RuleTableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     textRect.setHeight(textRect.height() + 6);
 
     painter->setFont(copy.font);
-    const QString elided = painter->fontMetrics().elidedText(text, Qt::ElideRight, width);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, elided);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, paintedText(painter, copy, text));
     painter->restore();
+}
+
+QString RuleTableItemDelegate::paintedText(QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QString& text) const
+{
+    const QPaintDevice* device = painter->device();
+    const int dpiX = device ? device->logicalDpiX() : 0;
+    const int dpiY = device ? device->logicalDpiY() : 0;
+    PaintedTexts* held = nullptr;
+    for (PaintedTexts& candidate : mPaintedTexts) {
+        if (candidate.dpiX == dpiX && candidate.dpiY == dpiY && candidate.font == option.font) {
+            held = &candidate;
+            break;
+        }
+    }
+    if (!held) {
+        if (mPaintedTexts.size() >= kPaintedFontsHeld)
+            mPaintedTexts.clear();
+        mPaintedTexts.push_back(PaintedTexts{option.font, dpiX, dpiY, {}});
+        held = &mPaintedTexts.back();
+    }
+    if (held->texts.size() > kSizeCacheLimit)
+        held->texts.clear();
+    const SizeKey key{text, option.rect.width()};
+    const auto it = held->texts.constFind(key);
+    if (it != held->texts.constEnd())
+        return it.value();
+    int lines = 0;
+    int width = 0;
+    layoutText(text, option.font, option, lines, width);
+    // The painter's font is the option's: its metrics are those of that font on this device.
+    const QString elided = painter->fontMetrics().elidedText(text, Qt::ElideRight, width);
+    held->texts.insert(key, elided);
+    return elided;
 }
 
 QSize RuleTableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

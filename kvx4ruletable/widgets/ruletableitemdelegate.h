@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <brimel_units.h>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class LineEdit;
@@ -144,6 +145,17 @@ private:
     };
     mutable QHash<SizeKey, QSize> mSizeCache;
     mutable SizeContext mSizeCacheContext;
+    // The text a cell paints (its word-wrap measure elided), per (text, cell width), under one font at
+    // one resolution; a changed row paints in a font of its own, so a few fonts are held.
+    struct PaintedTexts
+    {
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        QHash<SizeKey, QString> texts;
+    };
+    QString paintedText(QPainter* painter, const QStyleOptionViewItem& option, const QString& text) const;
+    mutable std::vector<PaintedTexts> mPaintedTexts;
     std::unique_ptr<CellEditorTable> mCellEditors;
 };
 

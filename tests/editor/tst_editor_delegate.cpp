@@ -57,6 +57,7 @@ private slots:
     void setLineEditModelDataWithoutModel();
     void paintCell_data();
     void paintCell();
+    void paintedTextsFollowWidthAndFont();
     void textStyle_data();
     void textStyle();
     void layoutLines_data();
@@ -285,6 +286,46 @@ void TstEditorDelegate::paintCell()
     QVERIFY2(colourDistance(corner, colours.value(background)) <= 6, qPrintable(corner.name()));
     for (const QString& candidate : {QStringLiteral("black"), QStringLiteral("red"), QStringLiteral("highlightedText")})
         QVERIFY2(hasPixelNear(image, colours.value(candidate)) == (candidate == text), qPrintable(candidate));
+}
+
+// Cells paint the same through the texts the delegate remembers as through a delegate that paints them
+// for the first time, whatever cell, width and font (a changed row's) it painted before.
+void TstEditorDelegate::paintedTextsFollowWidthAndFont()
+{
+    RuleTableView* view = mEditor->getCurrentView();
+    RuleTableSortFilterProxyModel* proxy = mEditor->getProxyTableModel("Alpha");
+    const QModelIndex first = proxy->index(0, AliasCol);
+    const QModelIndex second = proxy->index(1, AliasCol);
+    QVERIFY(proxy->setStringDataAt(first, QStringLiteral("SOIC wide body\nwith a longer second line"), Qt::EditRole));
+    QVERIFY(proxy->setStringDataAt(second, QStringLiteral("QFP"), Qt::EditRole));
+    const auto paintWith = [&](const RuleTableItemDelegate& delegate, const QModelIndex& cell, int width, bool changed) {
+        alphaModel()->getRuleTableManager()->getConditions().at(cell.row())->dataChanged(changed);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 60);
+        option.font = view->font();
+        option.palette = QApplication::palette(view);
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, cell);
+        return image;
+    };
+    const QList<QPair<int, bool>> cases{{220, false}, {70, false}, {220, true}, {70, true}, {16, false}, {16, true}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& paintCase : cases) {
+            for (const QModelIndex& cell : {first, second}) {
+                const QImage remembered = paintWith(*mEditor->delegate(), cell, paintCase.first, paintCase.second);
+                TestDelegate fresh(nullptr, view);
+                QVERIFY2(remembered == paintWith(fresh, cell, paintCase.first, paintCase.second),
+                         qPrintable(QStringLiteral("pass %1, row %2, width %3, changed %4")
+                                        .arg(pass)
+                                        .arg(cell.row())
+                                        .arg(paintCase.first)
+                                        .arg(paintCase.second)));
+            }
+        }
+    }
 }
 
 void TstEditorDelegate::textStyle_data()
