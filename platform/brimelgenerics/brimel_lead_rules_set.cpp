@@ -5,11 +5,15 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <system_error>
 
 namespace BrimelGenerics {
 
 namespace {
 const QString kBaseType = QStringLiteral("BaseType");
+// Below this many rules a copy of the tables is quicker than starting a thread for it.
+constexpr size_t kRulesCopiedApart = 20000;
 
 // Names copied from one another share their text: those compare without reading it.
 bool sameText(const QString& a, const QString& b)
@@ -57,15 +61,34 @@ LeadRulesSet::~LeadRulesSet() = default;
 
 void LeadRulesSet::copyFrom(const LeadRulesSet& other)
 {
+    // The tables of a large set are copied on a thread of their own while the conditions and their index
+    // are copied here: both only read `other`, and the copies share nothing they change.
+    const auto copyTables = [&other] {
+        std::vector<std::unique_ptr<LeadRuleTable>> tables;
+        tables.reserve(other.mTables.size());
+        for (const auto& table : other.mTables)
+            tables.push_back(std::make_unique<LeadRuleTable>(*table));
+        return tables;
+    };
+    size_t rules = 0;
+    for (const auto& table : other.mTables)
+        rules += size_t(table->getRuleCount());
+    std::future<std::vector<std::unique_ptr<LeadRuleTable>>> tablesCopied;
+    if (rules >= kRulesCopiedApart) {
+        try {
+            tablesCopied = std::async(std::launch::async, copyTables);
+        } catch (const std::system_error&) {
+            // No thread: copied below.
+        }
+    }
     mConditions.reserve(other.mConditions.size());
     for (const auto& condition : other.mConditions)
         mConditions.push_back(std::make_unique<Condition>(*condition));
     rebuildConditionIndex();
-    for (const auto& table : other.mTables) {
-        auto copy = std::make_unique<LeadRuleTable>(*table);
-        copy->mOwner = this;
-        mTableIndex.insert(copy->getName(), copy.get());
-        mTables.push_back(std::move(copy));
+    mTables = tablesCopied.valid() ? tablesCopied.get() : copyTables();
+    for (auto& table : mTables) {
+        table->mOwner = this;
+        mTableIndex.insert(table->getName(), table.get());
     }
     mTermDefinitions = other.mTermDefinitions;
     mRuleTermDefinitions = other.mRuleTermDefinitions;

@@ -79,6 +79,7 @@ class TestBrimelRuleSet : public QObject
 private slots:
     void lookups();
     void termDefinitionsIgnoreCase();
+    void copyIsIndependent_data();
     void copyIsIndependent();
     void assignmentIsIndependent();
     void changeTracking_data();
@@ -143,9 +144,27 @@ void TestBrimelRuleSet::termDefinitionsIgnoreCase()
     QCOMPARE(set->getTermDefinition("pitch")->type, 3);
 }
 
+void TestBrimelRuleSet::copyIsIndependent_data()
+{
+    QTest::addColumn<int>("moreRules"); // rules of "so0" added to "STANDARD": a large set copies its tables apart
+    QTest::newRow("small") << 0;
+    QTest::newRow("large") << 30000;
+}
+
 void TestBrimelRuleSet::copyIsIndependent()
 {
+    QFETCH(int, moreRules);
     const auto original = makeSet();
+    QList<LeadRule*> rules;
+    for (int i = 0; i < original->getLeadRuleTable("STANDARD")->getRuleCount(); ++i)
+        rules << original->getLeadRuleTable("STANDARD")->getRule(i);
+    std::vector<std::unique_ptr<LeadRule>> more;
+    for (int i = 0; i < moreRules; ++i) {
+        more.push_back(std::make_unique<LeadRule>(QStringLiteral("Note%1").arg(i), QStringLiteral("n"), "so0", 1));
+        rules << more.back().get();
+    }
+    original->getLeadRuleTable("STANDARD")->setRules(rules);
+    original->reset_changed();
     const LeadRulesSet reference(*original);
     QVERIFY(reference == *original);
 
@@ -167,6 +186,13 @@ void TestBrimelRuleSet::copyIsIndependent()
     QVERIFY(!difference.isEmpty());
     QCOMPARE(original->getLeadRuleTable("STANDARD")->getRule(0)->getStrValue(), QStringLiteral("SOIC"));
     QCOMPARE(original->getConditionByName("so0")->getTerm("Pitch")->getStrValue(), QStringLiteral("0.045,0.055"));
+    QCOMPARE(original->getLeadRuleTable("STANDARD")->getRuleCount(), 4 + moreRules);
+    QCOMPARE(copy.getLeadRuleTable("STANDARD")->getRuleCount(), 3 + moreRules); // chip0's rule went with it
+    // The copied tables report to the copy.
+    copy.getLeadRuleTable("STANDARD")->addRule(LeadRule("Alias", QStringLiteral("X"), "new0", 5));
+    QVERIFY(copy.getConditionByName("new0"));
+    QVERIFY(!original->getConditionByName("new0"));
+    QVERIFY(!original->rulesChanged());
 }
 
 void TestBrimelRuleSet::assignmentIsIndependent()
