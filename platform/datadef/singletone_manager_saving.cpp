@@ -129,8 +129,8 @@ int SingleToneManager::storeSharedRuleSet(const QString& supplier,
         slot.stamped =
             staysInsideRoot(mRealDataRoot, path, &error) && FileStamp::read(path, &slot.stamp, nullptr, &error);
     }
-    // The set held before is let go only now: it may be the very set stored again. Nobody else holds it
-    // then (the service's getters hand it out only until the next store), so it is freed off this thread.
+    // The set held before is let go only now: it may be the very set stored again. Unless a caller still
+    // shares it, it is freed off this thread (what the raw getters handed out is valid only until this store).
     slot.ruleSet.swap(owned);
     BackgroundRelease::release(std::move(owned));
     slot.failed = false;
