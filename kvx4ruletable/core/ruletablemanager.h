@@ -244,6 +244,9 @@ protected:
                               const QString& defaultValue);
     // Hands the table's rules, row by row, to the rule set (updateRules copies those that differ).
     void storeTableRules(const QString& tableName);
+    // The rules of the table's rows, row by row in each row's order: the rows' own rules, as plain pointers
+    // (a QList of shared pointers would allocate a node per rule).
+    QList<LeadRule*> tableRules(const QString& tableName) const;
     // (column name, term value text) of every term column of a row.
     RowValuePairs rowValuePairs(int row);
     // The row's condition; fails the internal checks for a row out of range or a null condition.

@@ -587,14 +587,13 @@ void RuleTableManager::applyRules(const QString& tableName)
     resetChanged();
 }
 
-void RuleTableManager::storeTableRules(const QString& tableName)
+QList<BrimelGenerics::LeadRule*> RuleTableManager::tableRules(const QString& tableName) const
 {
-    // Plain pointers: a QList of shared pointers would allocate a node per rule.
-    const LeadRuleConditionList& list = tableList(tableName);
+    const LeadRuleConditionList list = mLeadRuleConditions.value(tableName);
     int count = 0;
     for (const LeadRuleConditionPtr& lrc : list)
         count += lrc ? lrc->getListOfRules().size() : 0;
-    QList<LeadRule*> rules;
+    QList<BrimelGenerics::LeadRule*> rules;
     rules.reserve(count);
     for (const LeadRuleConditionPtr& lrc : list) {
         if (!lrc)
@@ -604,6 +603,12 @@ void RuleTableManager::storeTableRules(const QString& tableName)
                 rules.append(rule.get());
         }
     }
+    return rules;
+}
+
+void RuleTableManager::storeTableRules(const QString& tableName)
+{
+    const QList<BrimelGenerics::LeadRule*> rules = tableRules(tableName);
     // A shared set is copied here: a save changes some table or condition anyway, and comparing first
     // would compare the rules twice.
     mRuleSet.edit().updateRules(tableName, rules);

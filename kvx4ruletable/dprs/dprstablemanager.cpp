@@ -208,14 +208,7 @@ void DprsTableManager::setTermValue(const QString&, const QModelIndex& index, co
 void DprsTableManager::onTableSaved(LeadRuleTable* table)
 {
     KVX4_CHECK(kModule, table != NULL);
-    QList<LeadRule*> rules;
-    for (const LeadRuleConditionPtr& lrc : leadRuleConditions().value(table->getName())) {
-        if (!lrc)
-            continue;
-        for (const LeadRulePtr& rule : lrc->getListOfRules())
-            rules.append(rule.get());
-    }
-    table->setRules(rules);
+    table->setRules(tableRules(table->getName()));
 }
 
 QStringList DprsTableManager::getNewRowNames(const QModelIndex& proxyIndex)

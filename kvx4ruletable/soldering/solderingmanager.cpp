@@ -215,14 +215,7 @@ void SolderingManager::onTableSaved(LeadRuleTable* table)
 {
     if (!table)
         return;
-    QList<LeadRule*> rules;
-    for (const LeadRuleConditionPtr& lrc : leadRuleConditions().value(table->getName())) {
-        if (!lrc)
-            continue;
-        for (const LeadRulePtr& rule : lrc->getListOfRules())
-            rules.append(rule.get());
-    }
-    table->setRules(rules);
+    table->setRules(tableRules(table->getName()));
 }
 
 QStringList SolderingManager::getNewRowNames(const QModelIndex& proxyIndex)
