@@ -361,7 +361,9 @@ bool LeadRulesSet::conditionsHoldTerm(const QString& termName) const
 bool LeadRulesSet::clearConditionsRemoves() const
 {
     // The conditions the rules name, each looked up once per run of rules of one condition. Tables
-    // mostly name the conditions in the set's order: the next condition is tried before the index.
+    // mostly name the conditions in the set's order, skipping those without rules in the table: the
+    // next few conditions are tried before the index.
+    constexpr size_t kConditionsTried = 4;
     std::vector<const Condition*> named;
     named.reserve(mConditions.size());
     for (const auto& table : mTables) {
@@ -373,9 +375,14 @@ bool LeadRulesSet::clearConditionsRemoves() const
                 continue;
             previous = &name;
             const Condition* condition = nullptr;
-            if (next < mConditions.size() && sameText(mConditions[next]->getName(), name))
-                condition = mConditions[next++].get();
-            else
+            for (size_t at = next; at < next + kConditionsTried && at < mConditions.size(); ++at) {
+                if (sameText(mConditions[at]->getName(), name)) {
+                    condition = mConditions[at].get();
+                    next = at + 1;
+                    break;
+                }
+            }
+            if (!condition)
                 condition = getConditionByName(name);
             if (condition)
                 named.push_back(condition);

@@ -429,6 +429,28 @@ void TestBrimelRuleSet::takeConditionsAsClearAndAdd_data()
     QTest::newRow("condition of no row, named by rules") << none << MakeRows([](const LeadRulesSet& s) {
         return rowsOf(s, {"so0", "qfp0"});
     });
+    // Twelve more conditions; one table's rules skip runs of them, some longer than the set's walk looks
+    // ahead, and another table names the skipped ones, but for "c8", the only condition without rules.
+    const Edit longSetWithGaps = [](LeadRulesSet& s) {
+        QList<LeadRule> extra;
+        QList<LeadRule> levelA{LeadRule("Toe", QStringLiteral("0.02"), "so0", 3)};
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("c%1").arg(i);
+            s.addCondition(Condition(name, 3 + i));
+            if (i == 0 || i == 6 || i == 7 || i == 9 || i == 11)
+                extra << LeadRule("Alias", name, name, 5) << LeadRule("BaseType", QStringLiteral("so"), name, 1);
+            else if (i != 8)
+                levelA << LeadRule("Toe", QStringLiteral("0.03"), name, 3);
+        }
+        s.updateRules("EXTRA", extra);
+        s.updateRules("LevelA", levelA);
+    };
+    QTest::newRow("rules skipping runs of conditions") << longSetWithGaps << MakeRows([](const LeadRulesSet& s) {
+        QStringList names{"so0", "qfp0", "chip0"};
+        for (int i = 0; i < 12; ++i)
+            names << QStringLiteral("c%1").arg(i);
+        return rowsOf(s, names);
+    });
     QTest::newRow("rows with the dropped term") << none << MakeRows([](const LeadRulesSet& s) {
         return rowsOf(s, {"so0", "qfp0", "chip0"}, [](Condition& c) { c.addTerm(Term("Name", c.getName(), "EQ", "", 5)); });
     });
