@@ -1,6 +1,7 @@
 #pragma once
 // Rule-set library (namespace BrimelGenerics): rule sets, conditions, terms, rules, rule tables,
 // units conversion, permitted options, string-list filters, a text-file reader and the JSON files.
+#include "brimel_atomic_file_writer.h"
 #include "brimel_condition.h"
 #include "brimel_lead_rule.h"
 #include "brimel_lead_rule_condition.h"

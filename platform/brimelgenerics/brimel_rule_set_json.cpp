@@ -1,4 +1,5 @@
 #include "brimel_rule_set_json.h"
+#include "brimel_atomic_file_writer.h"
 #include "brimel_util_helpers.h"
 
 #include <QFile>
@@ -746,12 +747,23 @@ public:
             mCounts.back() = 0;
         mOut.resize(qMax(expectedSize, 4096));
     }
+    // A stream that hands its text to `sink` in pieces of about kSinkPiece bytes instead of holding it.
+    explicit JsonStream(const RuleSetJson::TextSink& sink)
+        : mSink(&sink)
+    {
+        mOut.resize(2 * kSinkPiece);
+    }
 
     // The text of a part written apart, as it is; `items`: how many items of the innermost container
-    // it holds.
+    // it holds. A stream with a sink hands it on without copying it.
     void append(const JsonStream& part, int items = 0)
     {
-        append(part.mOut.constData(), part.mSize);
+        if (mSink) {
+            flush();
+            send(part.mOut.constData(), part.mSize);
+        } else {
+            append(part.mOut.constData(), part.mSize);
+        }
         if (!mCounts.empty())
             mCounts.back() += items;
     }
@@ -761,6 +773,13 @@ public:
         put('\n');
         mOut.resize(mSize);
         return std::move(mOut);
+    }
+    // For a stream with a sink: the end of the text handed on; false when the sink refused a piece.
+    bool finishToSink()
+    {
+        put('\n');
+        flush();
+        return !mSinkRefused;
     }
 
     void beginObject() { begin('{'); }
@@ -904,6 +923,18 @@ public:
 
 private:
     static constexpr int kPlainIntegerLimit = 10000000;
+    static constexpr int kSinkPiece = 1 << 20;
+
+    void send(const char* data, int size)
+    {
+        if (size > 0 && !mSinkRefused && !(*mSink)(data, size))
+            mSinkRefused = true; // the rest is made but not handed on
+    }
+    void flush()
+    {
+        send(mOut.constData(), mSize);
+        mSize = 0;
+    }
 
     static char* unicodeEscape(char* out, ushort u)
     {
@@ -918,6 +949,8 @@ private:
 
     char* reserve(int extra)
     {
+        if (mSink && mSize + extra > kSinkPiece && mSize > 0)
+            flush();
         if (mSize + extra > mOut.size())
             mOut.resize(qMax(mOut.size() * 2, mSize + extra));
         return mOut.data() + mSize;
@@ -959,6 +992,8 @@ private:
     QByteArray mOut;
     int mSize = 0;
     std::vector<int> mCounts;
+    const RuleSetJson::TextSink* mSink = nullptr;
+    bool mSinkRefused = false;
 };
 
 // Writes an object whose known members are `known` (sorted by key; `present[i]` tells whether the
@@ -1545,12 +1580,11 @@ bool RuleSetJson::validate(const LeadRulesSet& ruleSet, QString* error)
     return true;
 }
 
-QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
+namespace {
+
+// The whole document into `out`; false with `error` set when the set cannot be written.
+bool writeDocument(JsonStream& out, const LeadRulesSet& ruleSet, QString* error)
 {
-    qint64 expected = 4096 + conditionBytes(ruleSet, 0, ruleSet.getConditionCount());
-    for (const QString& tableName : ruleSet.getAllNames())
-        expected += kRuleBytes * ruleSet.getLeadRuleTable(tableName)->getRuleCount();
-    JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
     // The rules of large tables are written on threads of their own meanwhile.
     auto tables = std::make_unique<TablesWriter>(ruleSet);
 
@@ -1564,20 +1598,40 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
             return;
         switch (i) {
         case 0: valid = writeConditions(out, ruleSet); break;
-        case 1: out.string(QString::fromLatin1(kFormat)); break;
+        case 1: out.string(QString::fromLatin1(RuleSetJson::kFormat)); break;
         case 2: writeDefinitions(out, ruleSet, true); break;
         case 3: valid = tables->write(out); break;
         case 4: writeDefinitions(out, ruleSet, false); break;
-        default: out.integer(kVersion); break;
+        default: out.integer(RuleSetJson::kVersion); break;
         }
     });
     tables.reset();
     if (!valid) {
-        if (validate(ruleSet, error))
+        if (RuleSetJson::validate(ruleSet, error))
             setError(error, QStringLiteral("the rule set cannot be written"));
-        return QByteArray();
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
+{
+    qint64 expected = 4096 + conditionBytes(ruleSet, 0, ruleSet.getConditionCount());
+    for (const QString& tableName : ruleSet.getAllNames())
+        expected += kRuleBytes * ruleSet.getLeadRuleTable(tableName)->getRuleCount();
+    JsonStream out(int(qMin<qint64>(expected, std::numeric_limits<int>::max() / 2)));
+    if (!writeDocument(out, ruleSet, error))
+        return QByteArray();
     return out.finish();
+}
+
+bool RuleSetJson::writeTo(const LeadRulesSet& ruleSet, const TextSink& sink, QString* error)
+{
+    JsonStream out(sink);
+    const bool written = writeDocument(out, ruleSet, error);
+    return out.finishToSink() && written;
 }
 
 std::unique_ptr<LeadRulesSet> RuleSetJson::fromJson(const QByteArray& data, const QString& sourceName, QString* error)
@@ -1606,13 +1660,25 @@ std::unique_ptr<LeadRulesSet> RuleSetJson::read(const QString& path, QString* er
 
 bool RuleSetJson::write(const LeadRulesSet& ruleSet, const QString& path, QString* error)
 {
+    // The file is opened at the first piece: a set refused before it touches no file.
+    AtomicFileWriter file(path);
+    bool opened = false;
     QString problem;
-    const QByteArray data = toJson(ruleSet, &problem);
-    if (data.isNull()) {
+    bool sinkFailed = false;
+    const bool written = writeTo(ruleSet, [&](const char* data, qint64 size) {
+        if (!opened)
+            opened = file.open(error);
+        sinkFailed = !opened || !file.write(data, size, error);
+        return !sinkFailed;
+    }, &problem);
+    if (sinkFailed)
+        return false;
+    if (!written) {
+        file.cancel();
         setError(error, QStringLiteral("%1: not written: %2").arg(path, problem));
         return false;
     }
-    return UtilHelpers::writeFileAtomically(path, data, error);
+    return file.commit(error);
 }
 
 } // namespace BrimelGenerics

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "brimelgenerics_export.h"
@@ -26,7 +27,7 @@ namespace BrimelGenerics {
 // item, duplicate condition names, an unknown operator name, a rule naming a condition that
 // "conditions" lacks, and a value that does not parse for its type.
 // Writing refuses a set that reading would reject (non-parsing numeric value, rule of an unknown
-// condition, empty or duplicate names): nothing is written then. write() is atomic (QSaveFile):
+// condition, empty or duplicate names): nothing is written then. write() is atomic (AtomicFileWriter):
 // the file holds the old content or the new, never a torn one.
 class BRIMELGENERICS_EXPORT RuleSetJson
 {
@@ -39,6 +40,12 @@ public:
                                                   QString* error = nullptr);
     // Indented UTF-8 JSON; a null QByteArray when the set cannot be written (see above).
     static QByteArray toJson(const LeadRulesSet& ruleSet, QString* error = nullptr);
+    // Takes the text in pieces, in order; false refuses the piece and stops the handing on.
+    using TextSink = std::function<bool(const char* data, qint64 size)>;
+    // The text of toJson handed to `sink` piece by piece as it is made, never held whole. False when the
+    // sink refused a piece, or when the set cannot be written (`error` then says why as for toJson, and
+    // what the sink took is no whole document).
+    static bool writeTo(const LeadRulesSet& ruleSet, const TextSink& sink, QString* error = nullptr);
 
     // Whether a set can be written; the first problem in `*error`.
     static bool validate(const LeadRulesSet& ruleSet, QString* error = nullptr);

@@ -13,11 +13,9 @@ public:
     // Reads a UTF-8 text file into `text`, trimmed of leading and trailing white space. False when
     // the file cannot be read; `text` is then left unchanged.
     static bool readTextFile(const QString& path, QString& text);
-    // Writes `data` to `path` through a QSaveFile: the file holds the old content or the new one. The
-    // file is unbuffered so that a short write (file-size limit, full disk) is seen before the commit;
-    // a buffered QSaveFile can commit a cut-off file then. True only once the data (fdatasync), the
-    // rename and the folder entry (fsync of the folder) are on disk; a failed data sync leaves the old
-    // file. False with `error` set on failure.
+    // Writes `data` to `path` through an AtomicFileWriter: the file holds the old content or the new one.
+    // True only once the data, the rename and the folder entry are on disk. False with `error` set on
+    // failure.
     static bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error);
     // "line L, column C (offset O)" of byte `offset` of `data`, as an editor shows it: lines start after
     // '\n', columns count characters (UTF-8 continuation bytes add none).

@@ -39,11 +39,8 @@ bool streamStamp(const QString& path, const QFileInfo& info, FileStamp* stamp, Q
         stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
         return true;
     }
-    XXH3_state_t state;
-    XXH3_INITSTATE(&state);
-    XXH3_128bits_reset(&state);
+    ContentHash hash;
     const std::unique_ptr<char[]> buffer(new char[size_t(kHashBufferSize)]);
-    qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(buffer.get(), kHashBufferSize);
         if (got < 0 || file.error() != QFileDevice::NoError) {
@@ -52,17 +49,41 @@ bool streamStamp(const QString& path, const QFileInfo& info, FileStamp* stamp, Q
         }
         if (got == 0)
             break;
-        XXH3_128bits_update(&state, buffer.get(), size_t(got));
-        total += got;
+        hash.add(buffer.get(), got);
     }
     stamp->exists = true;
-    stamp->size = total;
+    stamp->size = hash.size();
     stamp->modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    stamp->hash = canonical(XXH3_128bits_digest(&state));
+    stamp->hash = hash.digest();
     return true;
 }
 
 } // namespace
+
+struct ContentHash::State
+{
+    XXH3_state_t xxh;
+};
+
+ContentHash::ContentHash()
+    : mState(std::make_unique<State>())
+{
+    XXH3_INITSTATE(&mState->xxh);
+    XXH3_128bits_reset(&mState->xxh);
+}
+
+ContentHash::~ContentHash() = default;
+
+void ContentHash::add(const char* data, qint64 size)
+{
+    XXH3_128bits_update(&mState->xxh, data, size_t(size));
+    mSize += size;
+}
+
+QByteArray ContentHash::digest() const
+{
+    return canonical(XXH3_128bits_digest(&mState->xxh));
+}
 
 bool FileStamp::readAgainst(const QString& path, const FileStamp& known, FileStamp* stamp, QString* error)
 {
@@ -100,13 +121,20 @@ bool FileStamp::read(const QString& path, FileStamp* stamp, QByteArray* bytes, Q
 
 FileStamp FileStamp::ofWritten(const QString& path, const QByteArray& content)
 {
+    // A change detector, not a seal: XXH3 reads at memory speed where SHA-1 took 30 ms for 20 MB.
+    ContentHash hash;
+    hash.add(content.constData(), content.size());
+    return ofWritten(path, hash);
+}
+
+FileStamp FileStamp::ofWritten(const QString& path, const ContentHash& content)
+{
     FileStamp stamp;
     const QFileInfo info(path);
     stamp.exists = true;
     stamp.size = content.size();
     stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    // A change detector, not a seal: XXH3 reads at memory speed where SHA-1 took 30 ms for 20 MB.
-    stamp.hash = canonical(XXH3_128bits(content.constData(), size_t(content.size())));
+    stamp.hash = content.digest();
     return stamp;
 }
 

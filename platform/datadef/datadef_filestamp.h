@@ -3,9 +3,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 #include "kvx4datadef_export.h"
 
 namespace KVX4DataDef {
+
+// The hash a FileStamp holds, of content handed over in pieces (the same as of the content whole).
+class KVX4DATADEF_EXPORT ContentHash
+{
+public:
+    ContentHash();
+    ~ContentHash();
+    ContentHash(const ContentHash&) = delete;
+    ContentHash& operator=(const ContentHash&) = delete;
+
+    void add(const char* data, qint64 size);
+    qint64 size() const { return mSize; }
+    QByteArray digest() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+    qint64 mSize = 0;
+};
 
 // Existence, size, modification time and a 128-bit hash (XXH3) of a file's content at one moment.
 struct KVX4DATADEF_EXPORT FileStamp
@@ -25,6 +46,8 @@ struct KVX4DATADEF_EXPORT FileStamp
     static bool readAgainst(const QString& path, const FileStamp& known, FileStamp* stamp, QString* error);
     // The stamp of `path` (its size and time as they are now) holding `content`, as just written.
     static FileStamp ofWritten(const QString& path, const QByteArray& content);
+    // The same for content that was hashed while it was written.
+    static FileStamp ofWritten(const QString& path, const ContentHash& content);
 
     // Same content: both absent, or equal size and hash. A touched file with the same bytes is the same.
     bool sameContent(const FileStamp& other) const;

@@ -161,26 +161,59 @@ int SingleToneManager::writeSlot(SupplierData& supplier, int kind, SaveMode mode
         }
         onDisk = startReadOnDisk(path, slot.stamp);
     }
+    // Before anything is written: the file on disk is still the one last read or saved, and the folder
+    // is there. A file changed on disk is refused before a missing folder or a set that cannot be
+    // written is reported.
+    bool checked = false;
+    const auto checkBeforeWriting = [&]() -> int {
+        checked = true;
+        if (onDisk.valid()) {
+            const int unchanged = checkUnchangedOnDisk(path, slot.stamp, onDisk.get());
+            if (unchanged != StatusOk)
+                return unchanged;
+        }
+        if (!QDir().mkpath(folder)) {
+            logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
+            return StatusWriteFailed;
+        }
+        return StatusOk;
+    };
+    // The text goes to the file and its hash as it is made (the read of the file on disk runs meanwhile);
+    // the file is opened at its first piece, once the checks above passed.
+    BrimelGenerics::AtomicFileWriter file(path);
+    ContentHash written;
+    int refused = StatusOk;
+    QString writeError;
+    const auto toFile = [&](const char* text, qint64 size) {
+        if (!checked) {
+            refused = checkBeforeWriting();
+            if (refused == StatusOk && !file.open(&writeError))
+                refused = StatusWriteFailed;
+        }
+        if (refused == StatusOk && !file.write(text, size, &writeError))
+            refused = StatusWriteFailed;
+        if (refused != StatusOk)
+            return false;
+        written.add(text, size);
+        return true;
+    };
     QString error;
-    const QByteArray data = BrimelGenerics::RuleSetJson::toJson(*slot.ruleSet, &error);
-    if (onDisk.valid()) {
-        const int unchanged = checkUnchangedOnDisk(path, slot.stamp, onDisk.get());
-        if (unchanged != StatusOk)
-            return unchanged;
-    }
-    if (!QDir().mkpath(folder)) {
-        logLine(QStringLiteral("%1: folder cannot be created; the rule set is not stored").arg(folder));
-        return StatusWriteFailed;
-    }
-    if (data.isNull()) {
+    const bool made = BrimelGenerics::RuleSetJson::writeTo(*slot.ruleSet, toFile, &error);
+    if (!checked)
+        refused = checkBeforeWriting();
+    if (refused == StatusOk && !made) {
         logLine(QStringLiteral("%1: the rule set is not stored: %2").arg(path, error));
-        return StatusWriteFailed;
+        refused = StatusWriteFailed;
     }
-    if (!BrimelGenerics::UtilHelpers::writeFileAtomically(path, data, &error)) {
-        logLine(QStringLiteral("the rule set is not stored: %1").arg(error));
-        return StatusWriteFailed;
+    if (refused == StatusOk && !file.commit(&writeError))
+        refused = StatusWriteFailed;
+    if (refused != StatusOk) {
+        file.cancel();
+        if (!writeError.isEmpty())
+            logLine(QStringLiteral("the rule set is not stored: %1").arg(writeError));
+        return refused;
     }
-    slot.stamp = FileStamp::ofWritten(path, data);
+    slot.stamp = FileStamp::ofWritten(path, written);
     slot.stamped = true;
     slot.readBroken = false;
     setUnsaved(supplier, kind, false);

@@ -48,12 +48,29 @@ QByteArray qtLayout(const QByteArray& data)
     return document.toJson(QJsonDocument::Indented);
 }
 
-// Writes, reads back and writes again; the set read back must equal `set`.
+// What writeTo hands to its sink, joined; `pieces` counts them. Null when writeTo fails.
+QByteArray writtenInPieces(const LeadRulesSet& set, QString* error, int* pieces = nullptr)
+{
+    QByteArray joined("");
+    int count = 0;
+    const bool ok = RuleSetJson::writeTo(set, [&](const char* data, qint64 size) {
+        joined.append(data, int(size));
+        ++count;
+        return true;
+    }, error);
+    if (pieces)
+        *pieces = count;
+    return ok ? joined : QByteArray();
+}
+
+// Writes, reads back and writes again; the set read back must equal `set`. The text handed out in
+// pieces is the same text.
 void checkRoundTrip(const LeadRulesSet& set, bool layoutAsQt = true)
 {
     QString error;
     const QByteArray written = RuleSetJson::toJson(set, &error);
     QVERIFY2(!written.isNull(), qPrintable(error));
+    QCOMPARE(writtenInPieces(set, &error), written);
     if (layoutAsQt)
         QCOMPARE(qtLayout(written), written);
     const auto read = RuleSetJson::fromJson(written, "written.json", &error);
@@ -308,6 +325,22 @@ void TestBrimelJsonStream::largeSets()
     }
     if (fault.isEmpty()) {
         checkRoundTrip(set);
+        // The large set comes in several pieces; a sink that refuses one is handed nothing more, and
+        // the set is not at fault.
+        QString error;
+        int pieces = 0;
+        writtenInPieces(set, &error, &pieces);
+        QVERIFY(rules < 1000 || pieces > 1);
+        const int refusedAt = qMin(pieces, 2);
+        pieces = 0;
+        QByteArray taken;
+        QVERIFY(!RuleSetJson::writeTo(set, [&](const char* data, qint64 size) {
+            taken.append(data, int(size));
+            return ++pieces < refusedAt;
+        }, &error));
+        QCOMPARE(pieces, refusedAt);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(RuleSetJson::toJson(set).startsWith(taken));
         return;
     }
     if (fault == "unknown")
@@ -318,6 +351,9 @@ void TestBrimelJsonStream::largeSets()
     QVERIFY(RuleSetJson::toJson(set, &error).isNull());
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY(!RuleSetJson::validate(set));
+    QString inPieces;
+    QVERIFY(writtenInPieces(set, &inPieces).isNull());
+    QCOMPARE(inPieces, error);
 }
 
 void TestBrimelJsonStream::lenientInputStillReads_data()
