@@ -44,26 +44,55 @@ QStringList LeadRuleTable::conditionNamesInOrder() const
 
 void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
 {
-    // A held rule equal to the one given in its place is kept; only the others are copied. The old
-    // rules live until the end, so a given pointer to one of them stays valid while it is read.
-    // Kept rules name conditions the set has already; only the copied ones are checked.
-    std::vector<std::unique_ptr<LeadRule>> updated;
-    updated.reserve(static_cast<size_t>(rules.size()));
-    QStringList newConditions;
+    // A held rule equal to the one given in its place is kept, and so is one equal to it in the mirrored
+    // place of its condition's run (a run of rules of one condition given in reverse, as the editors'
+    // lists hold them latest first); only the others are copied. The old rules live until the end, so a
+    // given pointer to one of them stays valid while it is read. Kept rules name conditions the set has
+    // already; only the copied ones are checked.
+    std::vector<const LeadRule*> given;
+    given.reserve(static_cast<size_t>(rules.size()));
     for (const LeadRule* rule : rules) {
-        if (!rule)
-            continue;
-        const size_t position = updated.size();
-        if (position < mRules.size() && mRules[position]->sameContent(*rule)) {
-            updated.push_back(std::move(mRules[position]));
-        } else {
-            updated.push_back(std::make_unique<LeadRule>(*rule));
-            // The rules of a condition mostly come together: each run of them is checked once.
-            if (newConditions.isEmpty() || newConditions.last() != rule->getCondition())
-                newConditions << rule->getCondition();
-        }
+        if (rule)
+            given.push_back(rule);
     }
-    const bool same = newConditions.isEmpty() && updated.size() == mRules.size();
+    const auto sameCondition = [](const LeadRule* a, const LeadRule* b) {
+        return a->getCondition().isSharedWith(b->getCondition()) || a->getCondition() == b->getCondition();
+    };
+    const auto heldEqual = [this](size_t position, const LeadRule& rule) {
+        return position < mRules.size() && mRules[position] && mRules[position]->sameContent(rule);
+    };
+    std::vector<std::unique_ptr<LeadRule>> updated;
+    updated.reserve(given.size());
+    QStringList newConditions;
+    bool moved = false; // a kept rule at another place: the order changed
+    size_t runStart = 0;
+    size_t runEnd = 0; // the run of `given` of one condition that holds the rule at hand, once needed
+    for (size_t position = 0; position < given.size(); ++position) {
+        const LeadRule* rule = given[position];
+        if (heldEqual(position, *rule)) {
+            updated.push_back(std::move(mRules[position]));
+            continue;
+        }
+        if (position >= runEnd) {
+            runStart = position;
+            while (runStart > 0 && sameCondition(given[runStart - 1], rule))
+                --runStart;
+            runEnd = position + 1;
+            while (runEnd < given.size() && sameCondition(given[runEnd], rule))
+                ++runEnd;
+        }
+        const size_t mirrored = runStart + (runEnd - 1 - position);
+        if (heldEqual(mirrored, *rule)) {
+            updated.push_back(std::move(mRules[mirrored]));
+            moved = true;
+            continue;
+        }
+        updated.push_back(std::make_unique<LeadRule>(*rule));
+        // The rules of a condition mostly come together: each run of them is checked once.
+        if (newConditions.isEmpty() || newConditions.last() != rule->getCondition())
+            newConditions << rule->getCondition();
+    }
+    const bool same = !moved && newConditions.isEmpty() && updated.size() == mRules.size();
     mRules = std::move(updated);
     if (!same)
         notifyOwner(newConditions);

@@ -89,6 +89,8 @@ private slots:
     void addConditionTakingOver();
     void deleteConditionRemovesItsRules();
     void clearConditionsKeepsNamedOnes();
+    void setRulesTakesGivenOrder_data();
+    void setRulesTakesGivenOrder();
     void takeConditionsAsClearAndAdd_data();
     void takeConditionsAsClearAndAdd();
     void setConditionRenamesRules_data();
@@ -233,6 +235,10 @@ void TestBrimelRuleSet::changeTracking_data()
         s.updateRules("LevelA", rules);
     }) << false << false;
     QTest::newRow("other rules") << Edit([](LeadRulesSet& s) { s.updateRules("LevelA", QList<LeadRule>{}); }) << true << true;
+    QTest::newRow("same rules, a condition's in reverse") << Edit([](LeadRulesSet& s) {
+        const LeadRuleTable* t = s.getLeadRuleTable("STANDARD");
+        s.updateRules("STANDARD", QList<LeadRule>{*t->getRule(1), *t->getRule(0), *t->getRule(2), *t->getRule(3)});
+    }) << true << true;
     QTest::newRow("delete rules") << Edit([](LeadRulesSet& s) { s.deleteRules("STANDARD", "qfp0"); }) << true << true;
     QTest::newRow("delete rules of other table") << Edit([](LeadRulesSet& s) { s.deleteRules("LevelA", "qfp0"); }) << false << false;
     QTest::newRow("same term options") << Edit([](LeadRulesSet& s) { s.updateTermDef("LeadForm", {"Gullwing", "J-Lead"}); })
@@ -397,6 +403,51 @@ QStringList described(const LeadRulesSet& set)
 }
 
 } // namespace
+
+void TestBrimelRuleSet::setRulesTakesGivenOrder_data()
+{
+    // Positions into the "STANDARD" rules a1 a2 a3 b1 b2 c1 (conditions a, b, c); -1 is a new rule.
+    QTest::addColumn<QVector<int>>("order");
+    QTest::newRow("same") << QVector<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("each condition's run reversed") << QVector<int>{2, 1, 0, 4, 3, 5};
+    QTest::newRow("runs reversed, one rule new") << QVector<int>{2, -1, 0, 4, 3, 5};
+    QTest::newRow("conditions in another order") << QVector<int>{3, 4, 0, 1, 2, 5};
+    QTest::newRow("interleaved") << QVector<int>{0, 3, 1, 4, 2, 5};
+    QTest::newRow("run reversed, one left out") << QVector<int>{2, 0, 4, 3, 5};
+    QTest::newRow("a rule twice") << QVector<int>{2, 2, 1, 0, 4, 3, 5};
+    QTest::newRow("none") << QVector<int>{};
+}
+
+// The table ends up with the given rules in the given order, whichever held rules it keeps, and reports
+// a change exactly when that differs from what it held.
+void TestBrimelRuleSet::setRulesTakesGivenOrder()
+{
+    QFETCH(QVector<int>, order);
+    LeadRulesSet set;
+    for (const char* name : {"a", "b", "c"})
+        set.addCondition(Condition(name, 1));
+    const QList<LeadRule> held{LeadRule("Alias", QStringLiteral("A1"), "a", 5), LeadRule("Toe", QStringLiteral("0.1"), "a", 3),
+                               LeadRule("Heel", QStringLiteral("0.2"), "a", 3), LeadRule("Alias", QStringLiteral("B1"), "b", 5),
+                               LeadRule("Toe", QStringLiteral("0.3"), "b", 3), LeadRule("Alias", QStringLiteral("C1"), "c", 5)};
+    set.updateRules("STANDARD", held);
+    set.reset_changed();
+    LeadRuleTable* table = set.getLeadRuleTable("STANDARD");
+    const QStringList before = ruleTexts(table);
+
+    QList<LeadRule> given;
+    for (int position : order)
+        given << (position < 0 ? LeadRule("Side", QStringLiteral("0.4"), "a", 3) : held.at(position));
+    QList<LeadRule*> pointers;
+    for (LeadRule& rule : given)
+        pointers << &rule;
+    table->setRules(pointers);
+
+    QStringList expected;
+    for (const LeadRule& rule : given)
+        expected << rule.getCondition() + ":" + rule.getName() + "=" + rule.getStrValue();
+    QCOMPARE(ruleTexts(table), expected);
+    QCOMPARE(set.rulesChanged(), expected != before);
+}
 
 void TestBrimelRuleSet::takeConditionsAsClearAndAdd_data()
 {
