@@ -89,8 +89,11 @@ bool AtomicFileWriter::write(const char* data, qint64 size, QString* error)
 
 bool AtomicFileWriter::commit(QString* error)
 {
-    if (mFailed || !mFile.isOpen())
+    if (mFailed || !mFile.isOpen()) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("%1: cannot save: the file was not opened for writing").arg(mPath);
         return false;
+    }
     // commit() syncs the data too but ignores a failed sync: synced here first, so that data the disk
     // did not take is reported and the old file stays.
     if (!syncData(mFile.handle())) {

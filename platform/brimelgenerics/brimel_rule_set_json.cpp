@@ -1630,8 +1630,7 @@ QByteArray RuleSetJson::toJson(const LeadRulesSet& ruleSet, QString* error)
 bool RuleSetJson::writeTo(const LeadRulesSet& ruleSet, const TextSink& sink, QString* error)
 {
     JsonStream out(sink);
-    const bool written = writeDocument(out, ruleSet, error);
-    return out.finishToSink() && written;
+    return writeDocument(out, ruleSet, error) && out.finishToSink();
 }
 
 std::unique_ptr<LeadRulesSet> RuleSetJson::fromJson(const QByteArray& data, const QString& sourceName, QString* error)

@@ -19,6 +19,12 @@ SyncFault gFault = SyncFault::None;
 int gDataSyncs = 0;
 int gFolderSyncs = 0;
 
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 } // namespace
 
 // The test's own fdatasync and fsync stand in for the C library's, for the library under test too.
@@ -42,6 +48,7 @@ extern "C" int fsync(int fd)
     return int(syscall(SYS_fsync, fd));
 }
 
+using BrimelGenerics::AtomicFileWriter;
 using BrimelGenerics::UtilHelpers;
 
 class TestBrimelAtomicWrite : public QObject
@@ -52,6 +59,8 @@ private slots:
     void write_data();
     void write();
     void readOnlyFolderKeepsOldFile();
+    void pieces_data();
+    void pieces();
 };
 
 void TestBrimelAtomicWrite::cleanup()
@@ -132,6 +141,48 @@ void TestBrimelAtomicWrite::readOnlyFolderKeepsOldFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"rules.json"});
+}
+
+void TestBrimelAtomicWrite::pieces_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("committed") << "commit" << QByteArray("new text");
+    QTest::newRow("cancelled") << "cancel" << QByteArray("old");
+    QTest::newRow("dropped unfinished") << "drop" << QByteArray("old");
+    QTest::newRow("committed unopened") << "unopened" << QByteArray("old");
+}
+
+// Content handed over in pieces makes the file only on commit; any other end leaves the old file and no
+// scratch file.
+void TestBrimelAtomicWrite::pieces()
+{
+    QFETCH(QString, ending);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("rules.json");
+    QString error;
+    QVERIFY(UtilHelpers::writeFileAtomically(path, "old", &error));
+    {
+        AtomicFileWriter file(path);
+        if (ending == QLatin1String("unopened")) {
+            QVERIFY(!file.commit(&error));
+            QVERIFY2(error.startsWith(path + ": cannot save"), qPrintable(error));
+        } else {
+            QVERIFY2(file.open(&error), qPrintable(error));
+            for (const char* piece : {"new", " ", "text"})
+                QVERIFY2(file.write(piece, qint64(qstrlen(piece)), &error), qPrintable(error));
+            QCOMPARE(file.written(), qint64(8));
+            if (ending == QLatin1String("commit"))
+                QVERIFY2(file.commit(&error), qPrintable(error));
+            else if (ending == QLatin1String("cancel"))
+                file.cancel();
+            QCOMPARE(fileContent(path), QByteArray(ending == QLatin1String("commit") ? "new text" : "old"));
+        }
+    }
+    QCOMPARE(fileContent(path), content);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rules.json"});
 }
 
 QTEST_GUILESS_MAIN(TestBrimelAtomicWrite)
