@@ -1,4 +1,5 @@
 #include "brimel_lead_rule_table.h"
+#include "brimel_same_text.h"
 
 #include "brimel_lead_rules_set.h"
 
@@ -56,7 +57,7 @@ void LeadRuleTable::setRules(const QList<LeadRule*>& rules)
             given.push_back(rule);
     }
     const auto sameCondition = [](const LeadRule* a, const LeadRule* b) {
-        return a->getCondition().isSharedWith(b->getCondition()) || a->getCondition() == b->getCondition();
+        return sameText(a->getCondition(), b->getCondition());
     };
     const auto heldEqual = [this](size_t position, const LeadRule& rule) {
         return position < mRules.size() && mRules[position] && mRules[position]->sameContent(rule);

@@ -1,4 +1,5 @@
 #include "brimel_lead_rules_set.h"
+#include "brimel_same_text.h"
 
 #include <gen_log.h>
 
@@ -14,12 +15,6 @@ namespace {
 const QString kBaseType = QStringLiteral("BaseType");
 // Below this many rules a copy of the tables is quicker than starting a thread for it.
 constexpr size_t kRulesCopiedApart = 20000;
-
-// Names copied from one another share their text: those compare without reading it.
-bool sameText(const QString& a, const QString& b)
-{
-    return a.isSharedWith(b) || a == b;
-}
 } // namespace
 
 bool TermDefinition::operator==(const TermDefinition& other) const
