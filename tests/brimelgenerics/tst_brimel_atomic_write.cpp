@@ -1,6 +1,7 @@
 // The atomic file writer: success only once the data, the rename and the folder are on disk; a
 // failure leaves the old file and no scratch file behind.
 #include <brimel_generics.h>
+#include <testfiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@ enum class SyncFault { None, DataSync, FolderSync };
 SyncFault gFault = SyncFault::None;
 int gDataSyncs = 0;
 int gFolderSyncs = 0;
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 } // namespace
 
@@ -50,6 +45,7 @@ extern "C" int fsync(int fd)
 
 using BrimelGenerics::AtomicFileWriter;
 using BrimelGenerics::UtilHelpers;
+using TestSupport::readFile;
 
 class TestBrimelAtomicWrite : public QObject
 {
@@ -178,10 +174,10 @@ void TestBrimelAtomicWrite::pieces()
                 QVERIFY2(file.commit(&error), qPrintable(error));
             else if (ending == QLatin1String("cancel"))
                 file.cancel();
-            QCOMPARE(fileContent(path), QByteArray(ending == QLatin1String("commit") ? "new text" : "old"));
+            QCOMPARE(readFile(path), QByteArray(ending == QLatin1String("commit") ? "new text" : "old"));
         }
     }
-    QCOMPARE(fileContent(path), content);
+    QCOMPARE(readFile(path), content);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rules.json"});
 }
 

@@ -15,13 +15,8 @@
 
 namespace DatadefFixture {
 
+using TestSupport::readFile;
 using TestSupport::writeFile;
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // A rule set with one condition `name` (a BaseType list term and a Pitch interval) and its rules in the
 // table `table`.

@@ -19,6 +19,12 @@ bool writeFile(const QString& path, const QByteArray& data)
     return file.write(data) == data.size();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 QString bundledDataDir()
 {
     return QStringLiteral(KVX4_TEST_SOURCE_DATA_DIR);

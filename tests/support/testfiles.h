@@ -7,6 +7,8 @@ namespace TestSupport {
 
 // Writes `data` to `path`, making its folder; false when the file could not be written whole.
 bool writeFile(const QString& path, const QByteArray& data);
+// The content of `path`; "<unreadable>" when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // The bundled sample data root of the source tree.
 QString bundledDataDir();
