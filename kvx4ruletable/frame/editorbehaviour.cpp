@@ -30,7 +30,7 @@ EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants&
     , mHooks(std::move(hooks))
 {
     // Undone or redone back to the saved rows: no change mark stays, and the host hears so.
-    QObject::connect(mModels, &SupplierModels::undoStackCleaned, mEditor, [this](RuleTableModel* model) {
+    QObject::connect(mModels, &SupplierModels::undoStackCleaned, &mConnectionContext, [this](RuleTableModel* model) {
         runInErrorHandler([&] {
             mEditor->resetAsSaved(model);
             // The marks are painted, not data: the rows, their order and their cached texts stay as they are.
@@ -40,17 +40,17 @@ EditorBehaviour::EditorBehaviour(RuleTableEditor* editor, const EditorConstants&
         });
     });
     // The row count follows every change of the rows the proxy on show shows.
-    QObject::connect(mModels, &SupplierModels::proxyCreated, mEditor, [this](RuleTableSortFilterProxyModel* proxy) {
+    QObject::connect(mModels, &SupplierModels::proxyCreated, &mConnectionContext, [this](RuleTableSortFilterProxyModel* proxy) {
         auto recount = [this, proxy] {
             if (currentProxy() == proxy)
                 mEditor->setCountText();
         };
-        QObject::connect(proxy, &QAbstractItemModel::rowsInserted, mEditor, recount);
-        QObject::connect(proxy, &QAbstractItemModel::rowsRemoved, mEditor, recount);
-        QObject::connect(proxy, &QAbstractItemModel::modelReset, mEditor, recount);
-        QObject::connect(proxy, &QAbstractItemModel::layoutChanged, mEditor, recount);
+        QObject::connect(proxy, &QAbstractItemModel::rowsInserted, &mConnectionContext, recount);
+        QObject::connect(proxy, &QAbstractItemModel::rowsRemoved, &mConnectionContext, recount);
+        QObject::connect(proxy, &QAbstractItemModel::modelReset, &mConnectionContext, recount);
+        QObject::connect(proxy, &QAbstractItemModel::layoutChanged, &mConnectionContext, recount);
         // The proxy drops a removed row while its source still counts it: the totals come after.
-        QObject::connect(proxy->sourceModel(), &QAbstractItemModel::rowsRemoved, mEditor, recount);
+        QObject::connect(proxy->sourceModel(), &QAbstractItemModel::rowsRemoved, &mConnectionContext, recount);
     });
 }
 
@@ -328,10 +328,11 @@ void EditorBehaviour::attachView(RuleTableView* view, const QString& tableName, 
     view->setItemDelegate(delegate);
     view->setToolTip(toolTip);
     delegate->setEditor(mEditor);
-    QObject::connect(delegate, &RuleTableItemDelegate::infoTextUpdate, mEditor,
+    QObject::connect(delegate, &RuleTableItemDelegate::infoTextUpdate, &mConnectionContext,
                      [this](const QString& text) { mEditor->infoText(text); });
     // An entry hint belongs to the open cell editor.
-    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, mEditor, [this] { mEditor->infoText(QString()); });
+    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, &mConnectionContext,
+                     [this] { mEditor->infoText(QString()); });
     QObject::connect(delegate, SIGNAL(modelDataChanged(QModelIndex)), view, SLOT(onModelDataChanged(QModelIndex)));
     QObject::connect(view, SIGNAL(filterableItemListRequest(int, QStringList&)), mEditor,
                      SLOT(onRuleTableView_filterableItemListRequest(int, QStringList&)));

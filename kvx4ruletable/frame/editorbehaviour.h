@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -188,6 +189,9 @@ private:
     bool mWithoutRules = false;
     QString mWithoutRulesMessage;
     QList<QPointer<RuleTableView>> mViews;
+    // The context of every connection whose slot captures this behaviour: declared last, it goes first,
+    // and its connections with it, while the editor's widgets still live on.
+    QObject mConnectionContext;
 };
 
 } // namespace KVX4RuleTable
