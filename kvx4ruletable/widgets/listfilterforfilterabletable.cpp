@@ -6,6 +6,7 @@
 #include "ui_ListFilterForFilterableTableWidget.h"
 
 #include <brimel_util_helpers.h>
+#include <filterproxymodel.h>
 #include <gen_nls.h>
 
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QListWidgetItem>
 #include <QRegExp>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 
 namespace KVX4RuleTable {
@@ -23,7 +23,6 @@ namespace {
 constexpr int kButtonSize = 80;
 constexpr int kIconSize = 60;
 constexpr int kToolTipLineLength = 50;
-constexpr int kAvailabilityDelayMs = 25;
 
 } // namespace
 
@@ -154,6 +153,62 @@ void ListFilterForFilterableTable::connectToView(RuleTableView* view)
             SLOT(onFilterableEntity_filterClearedNotification(int)), Qt::UniqueConnection);
     connect(view, SIGNAL(modelDataChanged(const QModelIndex&)), this, SLOT(onDataChanged(QModelIndex)),
             Qt::UniqueConnection);
+    if (view == mView) {
+        connect(view, &RuleTableView::shownModelChanged, this, &ListFilterForFilterableTable::followShownModel,
+                Qt::UniqueConnection);
+        followShownModel();
+    }
+}
+
+void ListFilterForFilterableTable::followShownModel()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(mShownModelConnections))
+        disconnect(connection);
+    mShownModelConnections.clear();
+    auto* proxy = mView ? qobject_cast<FilterProxyModel*>(mView->model()) : nullptr;
+    // The buttons show the filter of the proxy now on show, not the one of the supplier left.
+    QStringList filtered;
+    if (proxy && proxy->hasColumnFilter(mColumn))
+        filtered = proxy->columnFilter(mColumn);
+    for (QToolButton* button : buttons()) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(filtered.contains(buttonKey(button->text()), Qt::CaseInsensitive));
+    }
+    if (proxy) {
+        mShownModelConnections << connect(proxy, &FilterProxyModel::filtersApplied, this,
+                                          &ListFilterForFilterableTable::onShownRowsChanged)
+                               << connect(proxy, &QAbstractProxyModel::sourceModelChanged, this,
+                                          &ListFilterForFilterableTable::followShownModel);
+        // The proxy hears of its source's changes first: it is connected to it before this strip.
+        if (QAbstractItemModel* source = proxy->sourceModel()) {
+            const auto rows = &ListFilterForFilterableTable::onShownRowsChanged;
+            mShownModelConnections << connect(source, &QAbstractItemModel::rowsInserted, this, rows)
+                                   << connect(source, &QAbstractItemModel::rowsRemoved, this, rows)
+                                   << connect(source, &QAbstractItemModel::modelReset, this, rows)
+                                   << connect(source, &QAbstractItemModel::layoutChanged, this, rows)
+                                   << connect(source, &QAbstractItemModel::dataChanged, this,
+                                              &ListFilterForFilterableTable::onShownDataChanged);
+        }
+    }
+    runInErrorHandler([this] { enableDisableItems(); });
+}
+
+void ListFilterForFilterableTable::onShownRowsChanged()
+{
+    runInErrorHandler([this] { enableDisableItems(); });
+}
+
+void ListFilterForFilterableTable::onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    // Only the strip's column and the filtered columns decide which values the rows passing the filters hold.
+    const auto* proxy = mView ? qobject_cast<const FilterProxyModel*>(mView->model()) : nullptr;
+    if (!proxy)
+        return;
+    bool matters = topLeft.column() <= mColumn && mColumn <= bottomRight.column();
+    for (int column : proxy->filteredColumns())
+        matters = matters || (topLeft.column() <= column && column <= bottomRight.column());
+    if (matters)
+        runInErrorHandler([this] { enableDisableItems(); });
 }
 
 void ListFilterForFilterableTable::setAllUnchecked()
@@ -188,11 +243,10 @@ void ListFilterForFilterableTable::onToolbutton_released()
 
 void ListFilterForFilterableTable::onFilterableEntity_filterChangedNotification(int column, QStringList& selectedItems)
 {
+    // Another column's filter reaches the buttons when the proxy has applied it (filtersApplied).
+    if (column != mColumn)
+        return;
     runInErrorHandler([&] {
-        if (column != mColumn) {
-            deferAvailabilityUpdate();
-            return;
-        }
         for (QToolButton* button : buttons()) {
             const QSignalBlocker blocker(button);
             button->setChecked(selectedItems.contains(buttonKey(button->text()), Qt::CaseInsensitive));
@@ -202,42 +256,38 @@ void ListFilterForFilterableTable::onFilterableEntity_filterChangedNotification(
 
 void ListFilterForFilterableTable::onFilterableEntity_filterClearedNotification(int column)
 {
-    runInErrorHandler([&] {
-        if (column == mColumn)
-            setAllUnchecked();
-        else
-            deferAvailabilityUpdate();
-    });
-}
-
-void ListFilterForFilterableTable::deferAvailabilityUpdate()
-{
-    // The timer reaches the event loop, so the update runs in the error handler of its own.
-    QTimer::singleShot(kAvailabilityDelayMs, this, [this] { runInErrorHandler([this] { enableDisableItems(); }); });
+    if (column == mColumn)
+        runInErrorHandler([this] { setAllUnchecked(); });
 }
 
 void ListFilterForFilterableTable::enableDisableItems()
 {
     if (!mView)
         return;
+    // No table on show: no value to pick, and no filter to change.
     QStringList present;
-    mView->itemListForColumnFilteredByAllOtherColumns(mColumn, present);
+    if (mView->model())
+        mView->itemListForColumnFilteredByAllOtherColumns(mColumn, present);
     const QList<QToolButton*> all = buttons();
+    bool uncheckedAny = false;
     for (QToolButton* button : all)
         button->setUpdatesEnabled(false);
     for (QToolButton* button : all) {
         const bool isPresent = present.contains(buttonKey(button->text()), Qt::CaseInsensitive);
         if (!isPresent && button->isChecked()) {
+            const QSignalBlocker blocker(button);
             button->setChecked(false);
-            applyCheckedButtons();
+            uncheckedAny = true;
         }
         button->setEnabled(isPresent);
-        button->update();
     }
     for (QToolButton* button : all) {
         button->setUpdatesEnabled(true);
         button->update();
     }
+    // Once every button shows its state: the new filter brings this strip back here.
+    if (uncheckedAny && mView->model())
+        applyCheckedButtons();
 }
 
 void ListFilterForFilterableTable::onDataChanged(QModelIndex index)

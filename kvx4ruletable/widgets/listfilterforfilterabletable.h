@@ -24,8 +24,14 @@ namespace KVX4RuleTable {
 // A strip of checkable picture buttons over one column of a RuleTableView: each button stands for one
 // value of the column (its key, the code before the "-" of the button text, upper case). Checking
 // buttons filters the column to their keys through the view's filter header; a filter chosen in the
-// header checks the matching buttons; a button whose value no longer occurs among the rows left by the
-// other columns' filters is disabled (and unchecked).
+// header checks the matching buttons.
+//
+// A button is enabled exactly while its value occurs among the rows that pass the other columns'
+// filters. That follows the rows at once, in the same call as the change: the strip listens to the
+// model the view shows (edits, rows added, copied, deleted or moved, undo, paste, import, a reset) and
+// to its proxy's applied filters, and to the view putting another supplier's proxy on show. A checked
+// button whose value leaves those rows is unchecked and the column is filtered again to the remaining
+// checked buttons (no filter when none is left), so the table never stays filtered to a value it lacks.
 class KVX4RULETABLE_EXPORT ListFilterForFilterableTable : public QWidget
 {
     Q_OBJECT
@@ -66,13 +72,17 @@ private:
     // Filters mColumn to the keys of the checked buttons, or clears its filter when none is checked.
     void applyCheckedButtons();
     void setAllUnchecked();
-    // enableDisableItems after 25 ms, when the view has applied the change of another column.
-    void deferAvailabilityUpdate();
+    // Follows the proxy the view shows and its source model; the buttons are checked as that proxy
+    // filters mColumn and enabled as its rows hold their values.
+    void followShownModel();
+    void onShownRowsChanged();
+    void onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     // The form: horizontalLayout holding filterItemsListWidget.
     std::unique_ptr<Ui::ListFilterForFilterableTableWidget> ui;
     QPointer<RuleTableView> mView;
     int mColumn = -1;
+    QList<QMetaObject::Connection> mShownModelConnections;
 };
 
 } // namespace KVX4RuleTable

@@ -199,8 +199,13 @@ void RuleTableView::setModel(QAbstractItemModel* newModel)
         disconnect(connection);
     mFitConnections.clear();
     TableViewWithFilterboxesHeader::setModel(newModel);
-    if (!newModel)
-        return;
+    if (newModel)
+        followForRowHeights(newModel);
+    emit shownModelChanged();
+}
+
+void RuleTableView::followForRowHeights(QAbstractItemModel* newModel)
+{
     auto fit = [this] { fitRowsInView(); };
     mFitConnections << connect(newModel, &QAbstractItemModel::layoutChanged, this, fit)
                     << connect(newModel, &QAbstractItemModel::rowsInserted, this, fit)

@@ -87,6 +87,8 @@ signals:
     void selectionChanged(QModelIndex index);
     void rowOrderChanged(int oldColumnIndex, int newColumnIndex);
     void modelDataChanged(QModelIndex index);
+    // setModel has put another model (or none) on show.
+    void shownModelChanged();
 
 public slots:
     void forceResizeRowsToContents();
@@ -124,6 +126,8 @@ private:
     // below it) that do not fit their text, of those from firstRow to lastRow.
     void fitRowsInView(int firstRow = 0, int lastRow = INT_MAX);
     void fitRow(int row);
+    // Fits the rows the model brings near the view (a filter, a sort, an insertion, an edit, a reset, scrolling).
+    void followForRowHeights(QAbstractItemModel* newModel);
 
     struct HeightKey
     {

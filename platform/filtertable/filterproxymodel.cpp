@@ -107,6 +107,7 @@ void FilterProxyModel::refilter()
         invalidate();
     else
         invalidateFilter();
+    emit filtersApplied();
 }
 
 bool FilterProxyModel::scatteredFilterChange() const

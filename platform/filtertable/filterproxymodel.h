@@ -33,7 +33,7 @@ public:
     virtual bool filtersExist() const;
 
     // Tests every row against the filters again: one invalidateFilter (rows removed and inserted, no
-    // re-sort), or one invalidate when the change falls in many separate runs of rows.
+    // re-sort), or one invalidate when the change falls in many separate runs of rows; then filtersApplied.
     void refilter();
 
     bool hasColumnFilter(int column) const;
@@ -44,6 +44,10 @@ public:
     void setSourceModel(QAbstractItemModel* sourceModel) override;
     // Sorts with the column's values read once for the whole sort (the comparisons then use them).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // The rows have been tested against a changed filter (a column filter, or a subclass's own test).
+    void filtersApplied();
 
 protected:
     // The column filters, then the base's own test. A subclass that hides more rows reimplements it and

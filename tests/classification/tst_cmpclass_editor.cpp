@@ -419,8 +419,7 @@ void TstCmpClassEditor::familyButtonFollowsHeader()
     QVERIFY(!familyButton("SO")->isChecked());
     QCOMPARE(proxy()->rowCount(), sourceRowsOfFamily("ga"));
 
-    // A filter on another column that leaves only small-outline rows disables the other families,
-    // once the view has applied it.
+    // A filter on another column that leaves only small-outline rows disables the other families at once.
     QAbstractItemModel* source = view()->getSourceModel();
     int soRow = -1;
     for (int row = 0; row < source->rowCount() && soRow < 0; ++row) {
@@ -431,7 +430,7 @@ void TstCmpClassEditor::familyButtonFollowsHeader()
     const QString alias = source->index(soRow, CmpClassManager::PackageTypeColumn).data().toString();
     mEditor->clearAllFilters();
     view()->filterChanged(CmpClassManager::PackageTypeColumn, {alias});
-    QTRY_VERIFY(!familyButton("GA")->isEnabled());
+    QVERIFY(!familyButton("GA")->isEnabled());
     QVERIFY(familyButton("SO")->isEnabled());
 }
 

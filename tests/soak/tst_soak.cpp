@@ -163,6 +163,8 @@ private:
     // `offered` is false when a choice editor does not offer the text (a random choice was made).
     QString typeInto(const QModelIndex& proxyIndex, const QString& text, bool* offered = nullptr);
     bool checkState(const QString& step);
+    // The filter the strip leaves after the rows changed.
+    void followStripRule(const Cells& cells);
     bool freshLoadMatches(const QString& supplier, QString* difference);
 
     EditorKind mKind = EditorKind::Classification;
@@ -624,6 +626,34 @@ bool TestSoak::freshLoadMatches(const QString& supplier, QString* difference)
     return true;
 }
 
+void TestSoak::followStripRule(const Cells& cells)
+{
+    // A checked strip button whose value no row holds any more is unchecked at once, and the column is
+    // filtered to the remaining checked buttons (none left: no filter).
+    const auto* strip = mEditor->findChild<ListFilterForFilterableTable*>();
+    if (!strip || mFilter.column != strip->column())
+        return;
+    QStringList checked;
+    QStringList present;
+    for (QToolButton* button : strip->buttons()) {
+        const QString key = ListFilterForFilterableTable::buttonKey(button->text());
+        if (!mFilter.values.contains(key, Qt::CaseInsensitive))
+            continue;
+        checked << key;
+        for (const QStringList& row : cells) {
+            if (row.value(mFilter.column).compare(key, Qt::CaseInsensitive) == 0) {
+                present << key;
+                break;
+            }
+        }
+    }
+    if (present == checked)
+        return;
+    mFilter.values = present;
+    if (present.isEmpty())
+        mFilter = FilterState();
+}
+
 bool TestSoak::checkState(const QString& step)
 {
     if (!mFailure.isEmpty())
@@ -673,6 +703,7 @@ bool TestSoak::checkState(const QString& step)
             return false;
         }
     }
+    followStripRule(cells);
     // The proxy shows exactly the rows the filter accepts.
     QSet<int> predicted;
     for (int row = 0; row < cells.size(); ++row) {

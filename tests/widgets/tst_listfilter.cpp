@@ -1,6 +1,6 @@
 // The list filter: buttons made from the entries that have a picture, their tool tips and keys, checked
-// buttons filtering the view's column, buttons following the column's header filter, the deferred
-// availability after another column's filter, and edits of the column.
+// buttons filtering the view's column, buttons following the column's header filter, availability
+// after another column's filter and after edits of the column, at once.
 #include "editor_fixture.h"
 
 #include <kvx4_listfilter.h>
@@ -53,8 +53,8 @@ private slots:
     void checkedButtonsFilterColumn_data();
     void checkedButtonsFilterColumn();
     void followsHeaderFilter();
-    void otherColumnFilterDisablesDeferred_data();
-    void otherColumnFilterDisablesDeferred();
+    void otherColumnFilterDisables_data();
+    void otherColumnFilterDisables();
     void editOfColumnUpdatesAvailability();
 
 private:
@@ -91,9 +91,9 @@ void TstListFilter::init()
     QVERIFY(mEditor->getProxyTableModel("Alpha"));
 
     // A view of its own over the editor's proxy, with the list filter connected before the editor's
-    // filter slots (as the classification editor connects them), so that the filter of another column
-    // reaches the list filter before the proxy has applied it. The editor answers the requests for the
-    // column's values from the start.
+    // filter slots (as the classification editor connects them): the list filter hears of another
+    // column's filter before the proxy has applied it, and must wait for the proxy all the same. The
+    // editor answers the requests for the column's values from the start.
     mView = std::make_unique<RuleTableView>();
     mView->setName(QString::fromLatin1(kTable));
     mView->setEditor(mEditor.get());
@@ -249,7 +249,7 @@ void TstListFilter::followsHeaderFilter()
     QCOMPARE(shownBaseTypes(), (QStringList{"so", "qfp", "bga"}));
 }
 
-void TstListFilter::otherColumnFilterDisablesDeferred_data()
+void TstListFilter::otherColumnFilterDisables_data()
 {
     QTest::addColumn<QStringList>("checked");
     QTest::addColumn<QStringList>("checkedAfter");
@@ -259,7 +259,7 @@ void TstListFilter::otherColumnFilterDisablesDeferred_data()
     QTest::newRow("one of two gone") << QStringList{"SO", "QFP"} << QStringList{"SO"} << QStringList{"so"};
 }
 
-void TstListFilter::otherColumnFilterDisablesDeferred()
+void TstListFilter::otherColumnFilterDisables()
 {
     QFETCH(QStringList, checked);
     QFETCH(QStringList, checkedAfter);
@@ -272,11 +272,8 @@ void TstListFilter::otherColumnFilterDisablesDeferred()
     const QString soLeads = source->index(0, LeadsCol).data().toString();
     QCOMPARE(source->index(0, BaseTypeCol).data().toString(), QString("so"));
     mView->filterChanged(LeadsCol, {soLeads});
-    // Not yet: the proxy applied the filter after the list filter heard of it.
-    QVERIFY(button("QFP")->isEnabled());
-    QVERIFY(button("BGA")->isEnabled());
-
-    QTRY_VERIFY(!button("QFP")->isEnabled());
+    // In the same call, once the proxy has applied the filter.
+    QVERIFY(!button("QFP")->isEnabled());
     QVERIFY(!button("BGA")->isEnabled());
     QVERIFY(button("SO")->isEnabled());
     QStringList nowChecked;
@@ -288,9 +285,9 @@ void TstListFilter::otherColumnFilterDisablesDeferred()
     QCOMPARE(shownBaseTypes(), shownAfter);
     QCOMPARE(mView->isColumnFiltered(BaseTypeCol), !checkedAfter.isEmpty());
 
-    // Clearing the other column's filter gives the buttons back, again after the view applied it.
+    // Clearing the other column's filter gives the buttons back.
     mView->filterCleared(LeadsCol);
-    QTRY_VERIFY(button("QFP")->isEnabled());
+    QVERIFY(button("QFP")->isEnabled());
     QVERIFY(button("BGA")->isEnabled());
 }
 
@@ -302,15 +299,16 @@ void TstListFilter::editOfColumnUpdatesAvailability()
     QCOMPARE(qfpCell.data().toString(), QString("qfp"));
     QVERIFY(proxy->setStringDataAt(qfpCell, "so", Qt::EditRole));
     QCOMPARE(proxy->index(1, BaseTypeCol).data().toString(), QString("so"));
-
-    // An edit announced in another column leaves the buttons as they are.
-    mView->onModelDataChanged(proxy->index(1, PitchCol));
-    QVERIFY(button("QFP")->isEnabled());
-
-    mView->onModelDataChanged(proxy->index(1, BaseTypeCol));
     QVERIFY(!button("QFP")->isEnabled());
     QVERIFY(button("SO")->isEnabled());
     QVERIFY(button("BGA")->isEnabled());
+
+    // An edit of another column leaves the values as they are.
+    QVERIFY(proxy->setStringDataAt(proxy->index(1, LeadsCol), "12", Qt::EditRole));
+    QVERIFY(!button("QFP")->isEnabled());
+
+    QVERIFY(proxy->setStringDataAt(proxy->index(1, BaseTypeCol), "qfp", Qt::EditRole));
+    QVERIFY(button("QFP")->isEnabled());
 }
 
 QTEST_MAIN(TstListFilter)
