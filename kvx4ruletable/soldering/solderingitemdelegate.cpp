@@ -56,11 +56,6 @@ void storeChoice(const QString& text, const CellContext& cell)
 
 } // namespace
 
-const char* SolderingItemDelegate::leadsPattern()
-{
-    return "(\\d{0,6})";
-}
-
 SolderingItemDelegate::SolderingItemDelegate(QObject* parent, RuleTableView* view)
     : RuleTableItemDelegate(parent, view)
 {
@@ -72,12 +67,8 @@ SolderingItemDelegate::SolderingItemDelegate(QObject* parent, RuleTableView* vie
     choice.commit = CellEditors::commitChoice(choice.store);
     cellEditors().registerEditor(BrimelGenerics::TermList, choice);
 
-    CellEditorEntry leads = CellEditors::valueLineEdit(Kind::Count);
-    leads.validator = [](QObject* parent, const CellContext& cell) -> QValidator* {
-        return new CellValidator(QRegExp(QString::fromLatin1(leadsPattern()), Qt::CaseSensitive), Kind::Count,
-                                 cell.text, parent);
-    };
-    cellEditors().registerEditor(BrimelGenerics::TermInteger, leads);
+    // "#Leads" takes what every count cell takes: numbers, comparisons, intervals, N/A.
+    cellEditors().registerEditor(BrimelGenerics::TermInteger, CellEditors::valueLineEdit(Kind::Count));
 
     cellEditors().registerEditor(BrimelGenerics::TermString, CellEditors::textLineEdit());
     cellEditors().removeEditor(BrimelGenerics::TermText);

@@ -9,7 +9,8 @@ namespace KVX4RuleTable {
 
 // The cell editors of the three soldering views: the base's editors by value type, with these
 // differences: choices are combo boxes of the cell's options after an empty item ("LeadType" offers
-// only the lead type codes), "#Leads" takes up to six digits, fillets keep their sign and take "N/A" to
+// only the lead type codes), "#Leads" takes counts as every count cell does (comparisons and intervals
+// too, at most six digits), fillets keep their sign and take "N/A" to
 // empty the cell, "Periphery", "Outer" and "Inner" take a length or a percentage. No editor opens in a
 // locked row, nor in a cell the option rules forbid for the row's lead type. Choosing another lead type
 // empties the row's other choice cells first; both writes go to the row the edit started in.
@@ -17,9 +18,6 @@ class KVX4RULETABLE_EXPORT SolderingItemDelegate : public RuleTableItemDelegate
 {
     Q_OBJECT
 public:
-    // Entry pattern of "#Leads": up to six digits.
-    static const char* leadsPattern();
-
     SolderingItemDelegate(QObject* parent, RuleTableView* view);
     ~SolderingItemDelegate() override;
 

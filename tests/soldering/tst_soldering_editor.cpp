@@ -74,6 +74,8 @@ private slots:
     void typedValues();
     void refusedTyping_data();
     void refusedTyping();
+    void leadsTyped_data();
+    void leadsTyped();
     void takenNameRefused_data();
     void takenNameRefused();
     void leadTypeChange_data();
@@ -196,8 +198,9 @@ bool TstSolderingEditor::commit(QWidget* editor)
 {
     QPointer<QWidget> open = editor;
     QTest::keyClick(editor, Qt::Key_Return);
-    // The view commits a combo box from the event loop.
-    return QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000);
+    // The delegate commits and closes from the event loop's next turn.
+    QCoreApplication::sendPostedEvents();
+    return open.isNull() || !open->isVisible();
 }
 
 bool TstSolderingEditor::typeIntoCell(const QModelIndex& index, const QString& typed) const
@@ -527,8 +530,6 @@ void TstSolderingEditor::refusedTyping_data()
     // What the cell editor shows after the keys.
     QTest::addColumn<QString>("shown");
     QTest::newRow("Toe 50%") << int(Gw) << int(S::ToeColumn) << "50%" << "50";
-    QTest::newRow("#Leads seven digits") << int(Gw) << int(S::LeadsColumn) << "1234567" << "123456";
-    QTest::newRow("#Leads sign") << int(Gw) << int(S::LeadsColumn) << "-4" << "4";
     QTest::newRow("Periphery unit alone") << int(Pt0) << int(S::PeripheryColumn) << "mm" << "";
     QTest::newRow("Periphery two units") << int(Pt0) << int(S::PeripheryColumn) << "5mm%" << "5mm";
 }
@@ -547,6 +548,53 @@ void TstSolderingEditor::refusedTyping()
     QCOMPARE(lineEdit->text(), shown);
     QTest::keyClick(lineEdit, Qt::Key_Escape);
     QVERIFY(!mEditor->editorDataChanged());
+}
+
+void TstSolderingEditor::leadsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The term stored ("OP values"); empty: refused with the hint, nothing stored.
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("count") << "12" << "VAL 12";
+    QTest::newRow("closed interval") << "[3, 48]" << "CC 3,48";
+    QTest::newRow("half-open interval") << "(1,100]" << "OC 1,100";
+    QTest::newRow("greater than") << ">5" << "GT 5";
+    QTest::newRow("at most") << "<=20" << "LE 20";
+    QTest::newRow("seven digits") << "1234567" << "";
+    QTest::newRow("reversed interval") << "[8,2]" << "";
+}
+
+// A "#Leads" cell takes what it shows, operators and intervals too, or refuses with the hint: never
+// another number than the one typed.
+void TstSolderingEditor::leadsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const auto termText = [this] {
+        const BrimelGenerics::Term* term = qAsConst(*manager().getConditions().at(Gw)).getTerm("#Leads");
+        return term ? term->getOpCodeAsString() + QLatin1Char(' ') + term->getValueAsString(false) : QString();
+    };
+    const QString before = termText();
+    auto* lineEdit = qobject_cast<QLineEdit*>(openEditor(cell(Gw, S::LeadsColumn)));
+    QVERIFY(lineEdit);
+    lineEdit->selectAll();
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    QTest::keyClicks(lineEdit, typed);
+    QCOMPARE(lineEdit->text(), typed);
+    if (stored.isEmpty()) {
+        QVERIFY(!commit(lineEdit));
+        QVERIFY(!mEditor->findChild<QLabel*>("rulesInfoLabel")->text().isEmpty());
+        QTest::keyClick(lineEdit, Qt::Key_Escape);
+        QCOMPARE(termText(), before);
+        QVERIFY(!mEditor->editorDataChanged());
+        return;
+    }
+    QVERIFY(commit(lineEdit));
+    QCOMPARE(termText(), stored);
+    // What the cell shows types back to the same value.
+    const QString shown = text(Gw, S::LeadsColumn).trimmed();
+    QVERIFY(typeIntoCell(cell(Gw, S::LeadsColumn), shown));
+    QCOMPARE(termText(), stored);
 }
 
 void TstSolderingEditor::takenNameRefused_data()
@@ -574,7 +622,8 @@ void TstSolderingEditor::takenNameRefused()
     Capture capture;
     QPointer<QLineEdit> open = lineEdit;
     QTest::keyClick(lineEdit, Qt::Key(commitKey));
-    QVERIFY(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 2000));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(open.isNull() || !open->isVisible());
     QCOMPARE(capture.boxes().size(), 1);
     const QString box = capture.boxes().first();
     QVERIFY2(box.contains(QStringLiteral("\"%1\"").arg(typed)) && box.contains(QStringLiteral("taken")),
