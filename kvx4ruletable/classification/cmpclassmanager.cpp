@@ -97,7 +97,9 @@ QString CmpClassManager::getCellText(const QModelIndex& index, const QString& ta
     QString text;
     if (column < kRuleColumnCount && column != TitleColumn) {
         const LeadRulePtr rule = getLeadRule(index, tableName, condition);
-        if (rule)
+        if (rule && rule->getTermType() == BrimelGenerics::TermList)
+            text = ValueText::listShownText(rule->getValueAsString(true));
+        else if (rule)
             text = rule->getValueAsString(true);
     } else if (column == TitleColumn) {
         char description[KVX4_PKG_TYPE_DESCRIPTION_SIZE] = {};

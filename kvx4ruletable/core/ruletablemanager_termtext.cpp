@@ -56,10 +56,8 @@ QString RuleTableManager::formatTermValue(const Term* term, bool withUnits)
     switch (term->getTermType()) {
     case BrimelGenerics::TermNone:
         return QString();
-    case BrimelGenerics::TermList: {
-        QString text = term->getStrValue();
-        return text.replace(QLatin1Char('|'), QLatin1Char(';'));
-    }
+    case BrimelGenerics::TermList:
+        return ValueText::listShownText(term->getStrValue());
     case BrimelGenerics::TermInteger:
         return formatNumericValues(term, false);
     case BrimelGenerics::TermLength:

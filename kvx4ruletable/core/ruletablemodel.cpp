@@ -427,8 +427,10 @@ bool RuleTableModel::setStringData(const QModelIndex& index, const QVariant& val
 
 void RuleTableModel::applyStringData(const QModelIndex& index, QString text)
 {
+    // A list cell stores "|" between its entries, in a rule column as in a term column.
+    if (mRuleTableManager->getColumnTermType(index) == BrimelGenerics::TermList)
+        text = ValueText::listStoredText(text);
     if (index.column() >= mRuleTableManager->getRuleColumnCount()) {
-        text.replace(QLatin1Char(';'), QLatin1Char('|'));
         mRuleTableManager->setTermStringValue(index, text);
     } else {
         mRuleTableManager->setRuleValue(index, text, mTableName);

@@ -336,5 +336,26 @@ QString storedValueProblem(int opCode, const QVector<double>& numbers)
     return QStringLiteral("the lower bound is above the upper bound");
 }
 
+QString listStoredText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char(';'), QLatin1Char('|'));
+}
+
+QString listShownText(const QString& stored)
+{
+    return QString(stored).replace(QLatin1Char('|'), QLatin1Char(';'));
+}
+
+QStringList listEntries(const QString& text)
+{
+    QStringList entries;
+    for (const QString& part : text.split(QRegExp(QStringLiteral("[|;]")), Qt::SkipEmptyParts)) {
+        const QString entry = part.trimmed();
+        if (!entry.isEmpty())
+            entries << entry;
+    }
+    return entries;
+}
+
 } // namespace ValueText
 } // namespace KVX4RuleTable

@@ -99,6 +99,15 @@ KVX4RULETABLE_EXPORT const QRegExp& syntax(Kind kind);
 // The state of `text` under a whole-text pattern, as a regular-expression validator judges it.
 KVX4RULETABLE_EXPORT TypedValue::State syntaxState(const QRegExp& pattern, const QString& text);
 
+// ---- list values
+
+// A list cell stores its entries joined by "|" and shows them joined by ";" (as a check-box list
+// writes them). Both separators are read as one, so a list written either way has the same entries.
+KVX4RULETABLE_EXPORT QString listStoredText(const QString& text);
+KVX4RULETABLE_EXPORT QString listShownText(const QString& stored);
+// The entries of a list text written with either separator, blanks around them removed, empty ones left out.
+KVX4RULETABLE_EXPORT QStringList listEntries(const QString& text);
+
 // ---- stored values
 
 // Why the stored numbers of an operator cannot be shown as that operator's cell text (an interval

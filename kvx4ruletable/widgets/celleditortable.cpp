@@ -217,11 +217,9 @@ CellEditorEntry checkBoxList(int hintKind)
     entry.fill = [](QWidget* editor, const CellContext& cell) {
         auto* comboBox = qobject_cast<BCheckBoxList*>(editor);
         KVX4_CHECK(cell.module, comboBox != NULL);
-        const QStringList parts = storedCellValue(cell).split(QLatin1Char('|'), Qt::KeepEmptyParts);
         comboBox->setAllChecked(false);
         int found = -1;
-        for (const QString& part : parts) {
-            const QString entryText = part.trimmed();
+        for (const QString& entryText : ValueText::listEntries(storedCellValue(cell))) {
             found = comboBox->findText(entryText, Qt::MatchCaseSensitive);
             // An entry the options lack stays in the list, so committing the list keeps it.
             if (found < 0 && !entryText.isEmpty()) {
@@ -244,11 +242,10 @@ CellEditorEntry checkBoxList(int hintKind)
     };
     // Every entry must be one the list offers when opened: an option or an entry the cell holds.
     entry.check = [](const QString& value, const CellContext& cell) {
-        const QStringList offered = cell.manager->getCellOptions(cell.source)
-            + storedCellValue(cell).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        for (const QString& part : value.split(BCheckBoxList::separator(), Qt::SkipEmptyParts)) {
-            if (!offered.contains(part.trimmed()))
-                return QStringLiteral("\"%1\" is not one of the options of this cell.").arg(part.trimmed());
+        const QStringList offered = cell.manager->getCellOptions(cell.source) + ValueText::listEntries(storedCellValue(cell));
+        for (const QString& entry : ValueText::listEntries(value)) {
+            if (!offered.contains(entry))
+                return QStringLiteral("\"%1\" is not one of the options of this cell.").arg(entry);
         }
         return QString();
     };

@@ -10,6 +10,7 @@
 #include <cmpclasseditor.h>
 #include <kvx4_datadef.h>
 #include <kvx4_listfilter.h>
+#include <bcheckboxlist.h>
 
 #include <gen_services.h>
 
@@ -110,6 +111,8 @@ private slots:
     void rowsBroughtIntoViewFit();
     void showingFitsRowsNearView();
     void countAfterDeleteEntry();
+    void listCellsKeepTheirEntries_data();
+    void listCellsKeepTheirEntries();
 
 private:
     // Rows in the viewport too low for their text, as "row: height < fitting".
@@ -1058,6 +1061,74 @@ void TstCmpClassEditor::countAfterDeleteEntry()
     remove->trigger();
     QCOMPARE(proxy()->rowCount(), all - 1);
     QCOMPARE(mEditor->countLabel()->text(), QString("%1  rows (out of  %1)").arg(all - 1));
+}
+
+void TstCmpClassEditor::listCellsKeepTheirEntries_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("rule list SYMMETRICAL") << int(CmpClassManager::SymmetricalColumn);
+    QTest::newRow("term list LeadForm") << int(CmpClassManager::LeadFormColumn);
+}
+
+// A check-box list cell stores its entries joined by "|" and shows them joined by ";", in a rule column
+// as in a term column: opened again it offers each entry once, checked, and leaving it so stores nothing.
+void TstCmpClassEditor::listCellsKeepTheirEntries()
+{
+    QFETCH(int, column);
+    auto* model = view()->getRuleTableModel();
+    const std::shared_ptr<RuleTableManager> manager = model->getRuleTableManager();
+    const auto stored = [&](const QModelIndex& index) {
+        const QModelIndex source = view()->mapToSource(index);
+        return manager->isRuleColumn(source) ? manager->getRuleValueText(model->getTableName(), source)
+                                             : manager->getTermValueText(source);
+    };
+    const auto open = [&](const QModelIndex& index) {
+        view()->setCurrentIndex(index);
+        view()->edit(index);
+        return qobject_cast<BCheckBoxList*>(view()->indexWidget(index));
+    };
+    const auto close = [&](QWidget* editor, bool commit) {
+        QAbstractItemDelegate* delegate = view()->itemDelegate();
+        if (commit)
+            QMetaObject::invokeMethod(delegate, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(delegate, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    };
+
+    QPersistentModelIndex index;
+    QStringList items;
+    for (int row = 0; row < proxy()->rowCount() && items.isEmpty(); ++row) {
+        BCheckBoxList* list = open(proxy()->index(row, column));
+        if (list && list->count() >= 2) {
+            index = proxy()->index(row, column);
+            for (int item = 0; item < list->count(); ++item)
+                items << list->itemText(item);
+            list->setAllChecked(true);
+            list->updateDisplayText();
+            close(list, true);
+        } else if (list) {
+            close(list, false);
+        }
+    }
+    QVERIFY2(!items.isEmpty(), "no list cell with two options");
+    QCOMPARE(stored(index), items.join('|'));
+    QCOMPARE(index.data().toString(), items.join(';'));
+
+    QUndoStack* stack = model->undoStack();
+    const int steps = stack->index();
+    for (bool retick : {false, true}) {
+        BCheckBoxList* list = open(index);
+        QVERIFY(list);
+        QCOMPARE(list->count(), items.size());
+        QCOMPARE(list->checkedItems(), items);
+        if (retick) {
+            list->setAllChecked(true);
+            list->updateDisplayText();
+        }
+        close(list, true);
+        QCOMPARE(stored(index), items.join('|'));
+        QCOMPARE(stack->index(), steps);
+    }
 }
 
 QTEST_MAIN(TstCmpClassEditor)
