@@ -32,6 +32,8 @@ function(kvx4_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+  # The suites wait for nothing by the clock; a suite that hangs ends here.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
   # intercept_tls_get_addr=0: the leak checker of this toolchain misreads glibc's dynamic TLS blocks
   # and can crash at exit after a test has passed; heap leaks are still reported.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT

@@ -132,7 +132,7 @@ void TestBrimelJsonStream::initTestCase()
     generator.start(QStringLiteral(KVX4_GEN_SUPPLIER),
                     {"--root", mGenerated.path(), "--name", "Large", "--classification", "8000", "--soldering",
                      "2000", "--dprs", "500", "--seed", "11"});
-    QVERIFY(generator.waitForFinished(300000));
+    QVERIFY(generator.waitForFinished(-1));
     QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
              generator.readAllStandardError().constData());
 }

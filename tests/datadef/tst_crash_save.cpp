@@ -303,7 +303,7 @@ void TestCrashSave::initTestCase()
         generator.start(QStringLiteral(KVX4_GEN_SUPPLIER),
                         {"--root", mGenerated.path(), "--name", QStringLiteral("S%1").arg(seed), "--classification",
                          "800", "--soldering", "0", "--dprs", "0", "--seed", seed});
-        QVERIFY(generator.waitForFinished(300000));
+        QVERIFY(generator.waitForFinished(-1));
         QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
                  generator.readAllStandardError().constData());
     }
@@ -411,7 +411,7 @@ void TestCrashSave::failedSaveKeepsData()
     }
 
     child.start(childProgram(), arguments);
-    QVERIFY(child.waitForFinished(120000));
+    QVERIFY(child.waitForFinished(-1));
     const QByteArray errors = child.readAllStandardError();
     if (child.exitCode() == kSetupRefused) {
         if (child.setup == SaveChild::Unprivileged)

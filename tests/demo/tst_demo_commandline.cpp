@@ -47,7 +47,7 @@ bool TestDemoCommandLine::run(const QStringList& arguments, int* exitCode, QStri
     }
     process.setProcessEnvironment(chosen);
     process.start(QStringLiteral(KVX4_DEMO_EXECUTABLE), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(10 * 60 * 1000))
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1))
         return false;
     *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     *errors = QString::fromLocal8Bit(process.readAllStandardError());

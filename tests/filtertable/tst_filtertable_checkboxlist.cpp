@@ -139,7 +139,7 @@ void TestFilterTableCheckBoxList::popupStaysOpenWhileToggling()
     QVERIFY(QTest::qWaitForWindowExposed(mList.get()));
     mList->showPopup();
     QAbstractItemView* view = mList->view();
-    QTRY_VERIFY(view->isVisible());
+    QVERIFY(view->isVisible());
 
     QSignalSpy changed(mList.get(), &BCheckBoxList::displayTextChanged);
     for (int row : {2, 0}) {
@@ -156,7 +156,7 @@ void TestFilterTableCheckBoxList::popupStaysOpenWhileToggling()
     QVERIFY(view->isVisible());
     QCOMPARE(mList->getDisplayText(), QStringLiteral("J-Lead"));
     mList->hidePopup();
-    QTRY_VERIFY(!view->isVisible());
+    QVERIFY(!view->isVisible());
     QCOMPARE(mList->getDisplayText(), QStringLiteral("J-Lead"));
 }
 
@@ -168,7 +168,7 @@ void TestFilterTableCheckBoxList::keyboardToggles()
     mList->setFocus();
     QTest::keyClick(mList.get(), Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView* view = mList->view();
-    QTRY_VERIFY(view->isVisible());
+    QVERIFY(view->isVisible());
     view->setCurrentIndex(mList->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Space);
     QVERIFY(view->isVisible());
@@ -178,7 +178,7 @@ void TestFilterTableCheckBoxList::keyboardToggles()
     QCOMPARE(mList->getDisplayText(), QStringLiteral("B;C"));
     // Return closes the popup and keeps the checks.
     QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
+    QVERIFY(!view->isVisible());
     QCOMPARE(mList->getDisplayText(), QStringLiteral("B;C"));
 }
 

@@ -162,7 +162,7 @@ void TestFilterTableHeader::choosingValuesNotifies()
     for (const QString& value : checked)
         popup->setItemChecked(value, true);
     QTest::mouseClick(popup->okButton(), Qt::LeftButton);
-    QTRY_VERIFY(!mView->filterPopup());
+    QVERIFY(!mView->filterPopup());
 
     if (expected == "changed") {
         QCOMPARE(mChanged.size(), 1);
@@ -233,7 +233,7 @@ void TestFilterTableHeader::keyboardOpensAndApplies()
     QCOMPARE(mChanged.size(), 1);
     QCOMPARE(mChanged.at(0).first, 1);
     QCOMPARE(mChanged.at(0).second, QStringList{"res"});
-    QTRY_VERIFY(!mView->filterPopup());
+    QVERIFY(!mView->filterPopup());
 }
 
 void TestFilterTableHeader::escapeCancels()
@@ -245,7 +245,7 @@ void TestFilterTableHeader::escapeCancels()
     mChanged.clear();
     QSignalSpy cleared(mView.get(), &TableViewWithFilterboxesHeader::filterClearedNotification);
     QTest::keyClick(popup->listView(), Qt::Key_Escape);
-    QTRY_VERIFY(!mView->filterPopup());
+    QVERIFY(!mView->filterPopup());
     QCOMPARE(mChanged.size() + cleared.count(), 0);
     QVERIFY(!mView->isColumnFiltered(1));
 }

@@ -108,7 +108,7 @@ void TestFilterTableScreenshot::checkBoxListEditorPicture()
     QVERIFY(editor != mWindow->columnChooser());
     QCOMPARE(editor->getDisplayText(), cell.data().toString());
     editor->showPopup();
-    QTRY_VERIFY(editor->view()->isVisible());
+    QVERIFY(editor->view()->isVisible());
 
     const QImage image = mWindow->screenshot();
     const QString path = save(image, QStringLiteral("tst_filtertable_screenshot_checkboxlist.png"));

@@ -143,7 +143,7 @@ void TestGen::unreadableLogFileFallsBackToStderr()
     env.insert("KVX4_LOG", "/nonexistent-folder/kvx4.log");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"unreadableLogFileFallsBackToStderr"});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(-1));
     const QString err = QString::fromLocal8Bit(child.readAllStandardError());
     QCOMPARE(err.count(QLatin1String("cannot open log file")), 1);
     QVERIFY(err.contains(QLatin1String("INTERNAL: first")));

@@ -192,7 +192,7 @@ void TestSoak::initTestCase()
         generator.start(QStringLiteral(KVX4_GEN_SUPPLIER),
                         {"--root", mTemplate.path(), "--name", supplier[0], "--classification", "24", "--soldering",
                          "18", "--dprs", "10", "--seed", supplier[1]});
-        QVERIFY(generator.waitForFinished(120000));
+        QVERIFY(generator.waitForFinished(-1));
         QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
                  generator.readAllStandardError().constData());
     }

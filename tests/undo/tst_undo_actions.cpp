@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QScrollBar>
+#include <QAbstractAnimation>
 #include <QtTest>
 
 using namespace KVX4RuleTable;
@@ -582,15 +583,17 @@ void TstUndoActions::actionKeysOutsideViews()
         focused = popup->searchEdit();
     }
     QVERIFY(focused);
+    QApplication::setActiveWindow(focused->window());
     focused->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return focused->hasFocus(); }, 2000));
+    QVERIFY(focused->hasFocus());
     auto* search = qobject_cast<QLineEdit*>(focused);
     if (search) {
         QTest::keyClicks(search, QStringLiteral("ab"));
         search->setCursorPosition(1);
-        // The clear button's fade-in (160 ms) is over before the popup goes: Qt leaves a running one to
-        // the leak checker.
-        QTest::qWait(400);
+        // The clear button's fade-in ends before the popup goes: Qt leaves a running one to the leak checker.
+        for (QAbstractAnimation* fade : search->findChildren<QAbstractAnimation*>())
+            fade->setCurrentTime(fade->totalDuration());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
@@ -604,7 +607,8 @@ void TstUndoActions::actionKeysOutsideViews()
         QCOMPARE(search->text(), QStringLiteral("apastedb"));
     if (popup) {
         popup->close();
-        QVERIFY(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(popup.isNull());
     }
 }
 
