@@ -1,5 +1,7 @@
 #include "listfilterforfilterabletable.h"
 
+#include "columnvaluecounts.h"
+
 #include "error_reports.h"
 #include "kvx4_modules.h"
 #include "ruletableview.h"
@@ -29,6 +31,7 @@ constexpr int kToolTipLineLength = 50;
 ListFilterForFilterableTable::ListFilterForFilterableTable(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
     , ui(std::make_unique<Ui::ListFilterForFilterableTableWidget>())
+    , mValues(std::make_unique<ColumnValueCounts>())
 {
     ui->setupUi(this);
     setWindowTitle(gen__nls_message(Module::ListFilter, 80, "Form"));
@@ -176,16 +179,21 @@ void ListFilterForFilterableTable::followShownModel()
     }
     if (proxy) {
         mShownModelConnections << connect(proxy, &FilterProxyModel::filtersApplied, this,
-                                          &ListFilterForFilterableTable::onShownRowsChanged)
+                                          &ListFilterForFilterableTable::recountValues)
                                << connect(proxy, &QAbstractProxyModel::sourceModelChanged, this,
                                           &ListFilterForFilterableTable::followShownModel);
         // The proxy hears of its source's changes first: it is connected to it before this strip.
         if (QAbstractItemModel* source = proxy->sourceModel()) {
-            const auto rows = &ListFilterForFilterableTable::onShownRowsChanged;
-            mShownModelConnections << connect(source, &QAbstractItemModel::rowsInserted, this, rows)
-                                   << connect(source, &QAbstractItemModel::rowsRemoved, this, rows)
-                                   << connect(source, &QAbstractItemModel::modelReset, this, rows)
-                                   << connect(source, &QAbstractItemModel::layoutChanged, this, rows)
+            mShownModelConnections << connect(source, &QAbstractItemModel::rowsInserted, this,
+                                              &ListFilterForFilterableTable::onShownRowsInserted)
+                                   << connect(source, &QAbstractItemModel::rowsRemoved, this,
+                                              &ListFilterForFilterableTable::onShownRowsRemoved)
+                                   << connect(source, &QAbstractItemModel::rowsMoved, this,
+                                              &ListFilterForFilterableTable::onShownRowsMoved)
+                                   << connect(source, &QAbstractItemModel::modelReset, this,
+                                              &ListFilterForFilterableTable::recountValues)
+                                   << connect(source, &QAbstractItemModel::layoutChanged, this,
+                                              &ListFilterForFilterableTable::recountValues)
                                    << connect(source, &QAbstractItemModel::dataChanged, this,
                                               &ListFilterForFilterableTable::onShownDataChanged);
         }
@@ -193,9 +201,31 @@ void ListFilterForFilterableTable::followShownModel()
     runInErrorHandler([this] { enableDisableItems(); });
 }
 
-void ListFilterForFilterableTable::onShownRowsChanged()
+void ListFilterForFilterableTable::recountValues()
 {
     runInErrorHandler([this] { enableDisableItems(); });
+}
+
+void ListFilterForFilterableTable::onShownRowsInserted(const QModelIndex&, int first, int last)
+{
+    runInErrorHandler([&] {
+        mValues->rowsInserted(first, last);
+        showAvailability();
+    });
+}
+
+void ListFilterForFilterableTable::onShownRowsRemoved(const QModelIndex&, int first, int last)
+{
+    runInErrorHandler([&] {
+        mValues->rowsRemoved(first, last);
+        showAvailability();
+    });
+}
+
+void ListFilterForFilterableTable::onShownRowsMoved(const QModelIndex&, int first, int last, const QModelIndex&,
+                                                    int row)
+{
+    runInErrorHandler([&] { mValues->rowsMoved(first, last, row); });
 }
 
 void ListFilterForFilterableTable::onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
@@ -207,8 +237,12 @@ void ListFilterForFilterableTable::onShownDataChanged(const QModelIndex& topLeft
     bool matters = topLeft.column() <= mColumn && mColumn <= bottomRight.column();
     for (int column : proxy->filteredColumns())
         matters = matters || (topLeft.column() <= column && column <= bottomRight.column());
-    if (matters)
-        runInErrorHandler([this] { enableDisableItems(); });
+    if (!matters)
+        return;
+    runInErrorHandler([&] {
+        mValues->rowsChanged(topLeft.row(), bottomRight.row());
+        showAvailability();
+    });
 }
 
 void ListFilterForFilterableTable::setAllUnchecked()
@@ -262,18 +296,20 @@ void ListFilterForFilterableTable::onFilterableEntity_filterClearedNotification(
 
 void ListFilterForFilterableTable::enableDisableItems()
 {
+    mValues->recount(mView ? qobject_cast<const FilterProxyModel*>(mView->model()) : nullptr, mColumn);
+    showAvailability();
+}
+
+void ListFilterForFilterableTable::showAvailability()
+{
     if (!mView)
         return;
     // No table on show: no value to pick, and no filter to change.
-    QStringList present;
-    if (mView->model())
-        mView->itemListForColumnFilteredByAllOtherColumns(mColumn, present);
-    const QList<QToolButton*> all = buttons();
+    const bool shown = mView->model() != nullptr;
     bool uncheckedAny = false;
-    for (QToolButton* button : all)
-        button->setUpdatesEnabled(false);
-    for (QToolButton* button : all) {
-        const bool isPresent = present.contains(buttonKey(button->text()), Qt::CaseInsensitive);
+    // A button repaints itself when its state changes.
+    for (QToolButton* button : buttons()) {
+        const bool isPresent = shown && mValues->contains(buttonKey(button->text()));
         if (!isPresent && button->isChecked()) {
             const QSignalBlocker blocker(button);
             button->setChecked(false);
@@ -281,12 +317,8 @@ void ListFilterForFilterableTable::enableDisableItems()
         }
         button->setEnabled(isPresent);
     }
-    for (QToolButton* button : all) {
-        button->setUpdatesEnabled(true);
-        button->update();
-    }
     // Once every button shows its state: the new filter brings this strip back here.
-    if (uncheckedAny && mView->model())
+    if (uncheckedAny && shown)
         applyCheckedButtons();
 }
 

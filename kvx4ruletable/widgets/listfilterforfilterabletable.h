@@ -21,6 +21,8 @@ class ListFilterForFilterableTableWidget;
 
 namespace KVX4RuleTable {
 
+class ColumnValueCounts;
+
 // A strip of checkable picture buttons over one column of a RuleTableView: each button stands for one
 // value of the column (its key, the code before the "-" of the button text, upper case). Checking
 // buttons filters the column to their keys through the view's filter header; a filter chosen in the
@@ -75,14 +77,21 @@ private:
     // Follows the proxy the view shows and its source model; the buttons are checked as that proxy
     // filters mColumn and enabled as its rows hold their values.
     void followShownModel();
-    void onShownRowsChanged();
+    // Counts the values anew (another filter, a reset) or follows the source rows that changed.
+    void recountValues();
+    void onShownRowsInserted(const QModelIndex& parent, int first, int last);
+    void onShownRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onShownRowsMoved(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int row);
     void onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // The buttons as the counted values say (enableDisableItems without asking the view).
+    void showAvailability();
 
     // The form: horizontalLayout holding filterItemsListWidget.
     std::unique_ptr<Ui::ListFilterForFilterableTableWidget> ui;
     QPointer<RuleTableView> mView;
     int mColumn = -1;
     QList<QMetaObject::Connection> mShownModelConnections;
+    std::unique_ptr<ColumnValueCounts> mValues;
 };
 
 } // namespace KVX4RuleTable

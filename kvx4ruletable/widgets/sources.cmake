@@ -8,6 +8,8 @@ list(APPEND KVX4RULETABLE_SOURCES
   widgets/celleditortable.h
   widgets/lineedit.cpp
   widgets/listfilterforfilterabletable.cpp
+  widgets/columnvaluecounts.cpp
+  widgets/columnvaluecounts.h
   widgets/ListFilterForFilterableTableWidget.ui
 )
 list(APPEND KVX4RULETABLE_PUBLIC_HEADERS

@@ -152,6 +152,12 @@ bool FilterProxyModel::filtersExist() const
     return !mColumnFilters.isEmpty();
 }
 
+bool FilterProxyModel::acceptsRowIgnoringColumn(int sourceRow, int column) const
+{
+    const QScopedValueRollback<int> ignored(mIgnoredColumn, column);
+    return filterAcceptsRow(sourceRow, QModelIndex());
+}
+
 bool FilterProxyModel::hasColumnFilter(int column) const
 {
     return mColumnFilters.contains(column);

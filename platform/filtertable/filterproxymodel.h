@@ -36,6 +36,8 @@ public:
     // re-sort), or one invalidate when the change falls in many separate runs of rows; then filtersApplied.
     void refilter();
 
+    // Whether the source row passes every filter of the proxy (a subclass's too) but the column's own.
+    bool acceptsRowIgnoringColumn(int sourceRow, int column) const;
     bool hasColumnFilter(int column) const;
     // The texts the column is filtered to, as they were set; empty when it has no filter.
     QStringList columnFilter(int column) const;
