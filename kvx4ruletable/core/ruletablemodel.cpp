@@ -645,6 +645,8 @@ void RuleTableModel::moveRow(int from, int to)
             mRuleFilterShown.move(from, to);
         // A cell's text depends on its row alone: the cached texts move with the rows and stay valid.
         moveCellTexts(from, to);
+        if (from >= 0 && to >= 0 && from != to)
+            emit rowMoved(from, to);
         if (mRowCount > 0 && mColumnCount > 0) {
             mCellTextsMoved = true;
             emit dataChanged(index(0, 0), index(mRowCount - 1, mColumnCount - 1));

@@ -126,6 +126,11 @@ public:
     // dataChanged for the cell. Fails the internal check without an editor.
     void notifyCellEdited(const QModelIndex& index);
 
+signals:
+    // moveRow moved source row `from` to `to` (the rows between shift by one); the whole table's dataChanged
+    // follows at once. A listener keeping state per row follows the move instead of reading every row again.
+    void rowMoved(int from, int to);
+
 protected:
     // When the service read the supplier's file of that kind and found it broken: reports it once per read,
     // naming the file (`message` with %1 the supplier, %2 the service's error), and gives true; false when

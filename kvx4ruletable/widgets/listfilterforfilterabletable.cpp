@@ -1,6 +1,7 @@
 #include "listfilterforfilterabletable.h"
 
 #include "columnvaluecounts.h"
+#include "ruletablemodel.h"
 
 #include "error_reports.h"
 #include "kvx4_modules.h"
@@ -17,6 +18,8 @@
 #include <QRegExp>
 #include <QSignalBlocker>
 #include <QToolButton>
+
+#include <utility>
 
 namespace KVX4RuleTable {
 
@@ -179,7 +182,7 @@ void ListFilterForFilterableTable::followShownModel()
     }
     if (proxy) {
         mShownModelConnections << connect(proxy, &FilterProxyModel::filtersApplied, this,
-                                          &ListFilterForFilterableTable::recountValues)
+                                          &ListFilterForFilterableTable::onShownFiltersApplied)
                                << connect(proxy, &QAbstractProxyModel::sourceModelChanged, this,
                                           &ListFilterForFilterableTable::followShownModel);
         // The proxy hears of its source's changes first: it is connected to it before this strip.
@@ -196,6 +199,9 @@ void ListFilterForFilterableTable::followShownModel()
                                               &ListFilterForFilterableTable::recountValues)
                                    << connect(source, &QAbstractItemModel::dataChanged, this,
                                               &ListFilterForFilterableTable::onShownDataChanged);
+            if (auto* rules = qobject_cast<RuleTableModel*>(source))
+                mShownModelConnections << connect(rules, &RuleTableModel::rowMoved, this,
+                                                  &ListFilterForFilterableTable::onShownRowMoved);
         }
     }
     runInErrorHandler([this] { enableDisableItems(); });
@@ -204,6 +210,13 @@ void ListFilterForFilterableTable::followShownModel()
 void ListFilterForFilterableTable::recountValues()
 {
     runInErrorHandler([this] { enableDisableItems(); });
+}
+
+void ListFilterForFilterableTable::onShownFiltersApplied(int column)
+{
+    // The strip's own column does not count: its values are those the other filters leave.
+    if (column != mColumn)
+        recountValues();
 }
 
 void ListFilterForFilterableTable::onShownRowsInserted(const QModelIndex&, int first, int last)
@@ -228,12 +241,19 @@ void ListFilterForFilterableTable::onShownRowsMoved(const QModelIndex&, int firs
     runInErrorHandler([&] { mValues->rowsMoved(first, last, row); });
 }
 
+void ListFilterForFilterableTable::onShownRowMoved(int from, int to)
+{
+    runInErrorHandler([&] { mValues->rowsMoved(from, from, to > from ? to + 1 : to); });
+    mRowMoved = true;
+}
+
 void ListFilterForFilterableTable::onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
-    // Only the strip's column and the filtered columns decide which values the rows passing the filters hold.
     const auto* proxy = mView ? qobject_cast<const FilterProxyModel*>(mView->model()) : nullptr;
-    if (!proxy)
+    const bool afterMove = std::exchange(mRowMoved, false);
+    if (!proxy || (afterMove && topLeft.row() == 0 && bottomRight.row() == proxy->sourceModel()->rowCount() - 1))
         return;
+    // Only the strip's column and the filtered columns decide which values the rows passing the filters hold.
     bool matters = topLeft.column() <= mColumn && mColumn <= bottomRight.column();
     for (int column : proxy->filteredColumns())
         matters = matters || (topLeft.column() <= column && column <= bottomRight.column());

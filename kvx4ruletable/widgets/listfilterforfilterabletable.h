@@ -79,10 +79,13 @@ private:
     void followShownModel();
     // Counts the values anew (another filter, a reset) or follows the source rows that changed.
     void recountValues();
+    void onShownFiltersApplied(int column);
     void onShownRowsInserted(const QModelIndex& parent, int first, int last);
     void onShownRowsRemoved(const QModelIndex& parent, int first, int last);
     void onShownRowsMoved(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int row);
     void onShownDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // A rule table model's row move: its announcement of the whole table then changes no value.
+    void onShownRowMoved(int from, int to);
     // The buttons as the counted values say (enableDisableItems without asking the view).
     void showAvailability();
 
@@ -92,6 +95,7 @@ private:
     int mColumn = -1;
     QList<QMetaObject::Connection> mShownModelConnections;
     std::unique_ptr<ColumnValueCounts> mValues;
+    bool mRowMoved = false;
 };
 
 } // namespace KVX4RuleTable

@@ -84,13 +84,13 @@ void FilterProxyModel::setColumnFilter(int column, const QStringList& selected)
     for (const QString& item : selected)
         filter.keys.insert(filterKey(item));
     mColumnFilters.insert(column, filter);
-    refilter();
+    refilterAfter(column);
 }
 
 void FilterProxyModel::resetColumnFilter(int column)
 {
     if (mColumnFilters.remove(column) > 0)
-        refilter();
+        refilterAfter(column);
 }
 
 void FilterProxyModel::resetAllColumnFilters()
@@ -103,11 +103,16 @@ void FilterProxyModel::resetAllColumnFilters()
 
 void FilterProxyModel::refilter()
 {
+    refilterAfter(-1);
+}
+
+void FilterProxyModel::refilterAfter(int column)
+{
     if (scatteredFilterChange())
         invalidate();
     else
         invalidateFilter();
-    emit filtersApplied();
+    emit filtersApplied(column);
 }
 
 bool FilterProxyModel::scatteredFilterChange() const

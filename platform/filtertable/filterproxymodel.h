@@ -48,8 +48,9 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 signals:
-    // The rows have been tested against a changed filter (a column filter, or a subclass's own test).
-    void filtersApplied();
+    // The rows have been tested against a changed filter: that of `column` alone, or -1 when any filter
+    // may have changed (refilter, a subclass's own test too).
+    void filtersApplied(int column);
 
 protected:
     // The column filters, then the base's own test. A subclass that hides more rows reimplements it and
@@ -67,6 +68,8 @@ private:
     QString filterKey(const QString& text) const;
     void rebuildKeys();
     bool passesColumnFilters(int sourceRow, const QModelIndex& sourceParent, int skipColumn) const;
+    // refilter after a change of the column's filter (-1: of any filter).
+    void refilterAfter(int column);
     bool scatteredFilterChange() const;
 
     QMap<int, ColumnFilter> mColumnFilters;

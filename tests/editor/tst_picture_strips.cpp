@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
@@ -36,6 +37,8 @@ private slots:
     void checkedValueEditedAway();
     void deletedRowsAndUndo_data();
     void deletedRowsAndUndo();
+    void draggedRowKeepsItsValue_data();
+    void draggedRowKeepsItsValue();
     void otherColumnFilter_data();
     void otherColumnFilter();
     void supplierSwitch_data();
@@ -307,6 +310,39 @@ void TstPictureStrips::deletedRowsAndUndo()
     QCOMPARE(checkedKeys(), QStringList());
     QVERIFY(!view()->isColumnFiltered(strip()->column()));
     QCOMPARE(proxy()->rowCount(), source()->rowCount());
+    QCOMPARE(stripMismatch(), QString());
+}
+
+void TstPictureStrips::draggedRowKeepsItsValue_data()
+{
+    addRows();
+}
+
+// A dragged row takes its value along: deleting the rows of that value afterwards turns its button off
+// and leaves the others as the rows say.
+void TstPictureStrips::draggedRowKeepsItsValue()
+{
+    makeEditor();
+    // The first row of a value dragged to the end of the table: the rows after it, of other values, move up.
+    const QString key = keysOfSomeRows().value(0);
+    QVERIFY(!key.isEmpty());
+    const QList<int> rowsBefore = rowsOf(key);
+    const int last = source()->rowCount() - 1;
+    {
+        TestSupport::BoxAnswerer answerer(QMessageBox::Ok);
+        view()->verticalHeader()->moveSection(rowsBefore.first(), last);
+    }
+    step();
+    if (rowsOf(key) == rowsBefore)
+        QSKIP("this editor drags a row only among the rows of its own value, which moves no other value");
+    QCOMPARE(stripMismatch(), QString());
+    view()->selectSourceRows(rowsOf(key));
+    {
+        TestSupport::BoxAnswerer answerer(QMessageBox::Ok);
+        QVERIFY(view()->deleteSelectedRows().done);
+    }
+    step();
+    QVERIFY(!button(key)->isEnabled());
     QCOMPARE(stripMismatch(), QString());
 }
 
