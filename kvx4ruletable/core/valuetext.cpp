@@ -211,6 +211,17 @@ TypedValue::State syntaxState(const QRegExp& pattern, const QString& text)
     return rx.matchedLength() == text.size() ? TypedValue::Intermediate : TypedValue::Invalid;
 }
 
+bool holdsOnlyValueCharacters(const QString& text)
+{
+    static const QString signs = QStringLiteral(".,;:+-<>=[]()%/");
+    for (const QChar c : text) {
+        const bool ascii = c.unicode() < 0x80;
+        if (!(ascii && (c.isLetterOrNumber() || c == QLatin1Char(' ') || signs.contains(c))))
+            return false;
+    }
+    return true;
+}
+
 TypedValue readTypedValue(const QString& text, Kind kind, int displayUnit)
 {
     const TypedValue::State state = syntaxState(syntax(kind), text);

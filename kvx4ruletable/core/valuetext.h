@@ -98,6 +98,11 @@ KVX4RULETABLE_EXPORT TypedValue readTypedValue(const QString& text, Kind kind, i
 KVX4RULETABLE_EXPORT const QRegExp& syntax(Kind kind);
 // The state of `text` under a whole-text pattern, as a regular-expression validator judges it.
 KVX4RULETABLE_EXPORT TypedValue::State syntaxState(const QRegExp& pattern, const QString& text);
+// Whether every character of `text` can stand in the text of some value: digits, blanks, letters (units,
+// N/A, an exponent), and . , ; : + - < > = [ ] ( ) % /. A value cell keeps such a character as it is
+// typed, even where its own kind does not take it, and refuses the text with the reason on commit:
+// a dropped character could leave another number ("1.5" as 15, "1;2" as 12, "20%" as 20).
+KVX4RULETABLE_EXPORT bool holdsOnlyValueCharacters(const QString& text);
 
 // ---- list values
 

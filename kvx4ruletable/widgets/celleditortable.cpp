@@ -87,6 +87,9 @@ QValidator::State CellValidator::validate(QString& input, int& pos) const
     if (input == mOriginal)
         return Acceptable;
     const State state = validatorState(ValueText::syntaxState(mPattern, input));
+    // A value cell keeps what may belong to a value and refuses it on commit, with the reason.
+    if (state == Invalid && mHasKind && ValueText::holdsOnlyValueCharacters(input))
+        return Intermediate;
     if (state == Invalid)
         pos = input.size();
     if (state != Acceptable || !mHasKind)
@@ -99,16 +102,14 @@ QValidator::State CellValidator::validate(QString& input, int& pos) const
 
 QString CellValidator::problem(const QString& input) const
 {
-    QString text = input;
-    int pos = 0;
-    switch (validate(text, pos)) {
-    case Acceptable:
+    if (input == mOriginal)
         return QString();
-    case Intermediate:
-        if (mHasKind && ValueText::syntaxState(mPattern, input) == ValueText::TypedValue::Acceptable)
-            return ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil).problem;
+    switch (ValueText::syntaxState(mPattern, input)) {
+    case ValueText::TypedValue::Acceptable:
+        return mHasKind ? ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil).problem : QString();
+    case ValueText::TypedValue::Intermediate:
         return QStringLiteral("The value is not complete.");
-    case Invalid:
+    case ValueText::TypedValue::Invalid:
         break;
     }
     return QStringLiteral("This cell does not take this text.");

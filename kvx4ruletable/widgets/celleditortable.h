@@ -104,7 +104,10 @@ private:
 
 // Validates a cell editor's text: what matches `pattern` as a whole (and, for value cells, reads as a
 // value of the kind, ValueText::readTypedValue) is acceptable, what may still grow into that is
-// intermediate. The text the cell was opened with is always acceptable, so it can be left unchanged.
+// intermediate. A value cell also keeps, as intermediate, a text it cannot take that holds only
+// characters of values (ValueText::holdsOnlyValueCharacters), so no keystroke is dropped to leave
+// another number; the commit refuses it with problem(). The text the cell was opened with is always
+// acceptable, so it can be left unchanged.
 class KVX4RULETABLE_EXPORT CellValidator : public QValidator
 {
     Q_OBJECT

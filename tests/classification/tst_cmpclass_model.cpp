@@ -248,21 +248,25 @@ void TstCmpClassModel::typedEntries_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("taken");
-    QTest::newRow("count 0") << int(C::LeadsColumn) << "0" << "0";
-    QTest::newRow("count 12") << int(C::LeadsColumn) << "12" << "12";
-    QTest::newRow("count <=20") << int(C::LeadsColumn) << "<=20" << "<=20";
-    QTest::newRow("count [2,8)") << int(C::LeadedSidesColumn) << "[2,8)" << "[2,8)";
-    QTest::newRow("count (1,100]") << int(C::LeadedSidesColumn) << "(1,100]" << "(1,100]";
-    QTest::newRow("count <0 refused") << int(C::LeadsColumn) << "<0" << "<";
-    QTest::newRow("count [0,5] refused") << int(C::LeadsColumn) << "[0,5]" << "[5";
-    QTest::newRow("count 123456 refused") << int(C::LeadsColumn) << "123456" << "12345";
-    QTest::newRow("count 1.5 refused") << int(C::LeadsColumn) << "1.5" << "15";
-    QTest::newRow("package type groups") << int(C::PackageTypeColumn) << "SOIC-8.1" << "SOIC-8.1";
-    QTest::newRow("package type underscore") << int(C::PackageTypeColumn) << "SO_8" << "SO8";
-    QTest::newRow("package type two separators") << int(C::PackageTypeColumn) << "SO-.8" << "SO-8";
-    QTest::newRow("text anything") << int(C::EdaNameColumn) << "a_b c!*?" << "a_b c!*?";
-    QTest::newRow("text 255 symbols") << int(C::EdaNameColumn) << QString(255, 'x') << QString(255, 'x');
-    QTest::newRow("text 256 symbols") << int(C::EdaNameColumn) << QString(256, 'y') << QString(255, 'y');
+    // Whether Return may commit it; a count the cell cannot take is kept as typed and refused on commit.
+    QTest::addColumn<bool>("acceptable");
+    QTest::newRow("count 0") << int(C::LeadsColumn) << "0" << "0" << true;
+    QTest::newRow("count 12") << int(C::LeadsColumn) << "12" << "12" << true;
+    QTest::newRow("count <=20") << int(C::LeadsColumn) << "<=20" << "<=20" << true;
+    QTest::newRow("count [2,8)") << int(C::LeadedSidesColumn) << "[2,8)" << "[2,8)" << true;
+    QTest::newRow("count (1,100]") << int(C::LeadedSidesColumn) << "(1,100]" << "(1,100]" << true;
+    QTest::newRow("count <0 refused") << int(C::LeadsColumn) << "<0" << "<0" << false;
+    QTest::newRow("count [0,5] refused") << int(C::LeadsColumn) << "[0,5]" << "[0,5]" << false;
+    QTest::newRow("count 123456 refused") << int(C::LeadsColumn) << "123456" << "123456" << false;
+    QTest::newRow("count 1.5 refused") << int(C::LeadsColumn) << "1.5" << "1.5" << false;
+    QTest::newRow("count list refused") << int(C::LeadedSidesColumn) << "1; 2; 4" << "1; 2; 4" << false;
+    QTest::newRow("count with a sign no value has") << int(C::LeadsColumn) << "12$" << "12" << true;
+    QTest::newRow("package type groups") << int(C::PackageTypeColumn) << "SOIC-8.1" << "SOIC-8.1" << true;
+    QTest::newRow("package type underscore") << int(C::PackageTypeColumn) << "SO_8" << "SO8" << true;
+    QTest::newRow("package type two separators") << int(C::PackageTypeColumn) << "SO-.8" << "SO-8" << true;
+    QTest::newRow("text anything") << int(C::EdaNameColumn) << "a_b c!*?" << "a_b c!*?" << true;
+    QTest::newRow("text 255 symbols") << int(C::EdaNameColumn) << QString(255, 'x') << QString(255, 'x') << true;
+    QTest::newRow("text 256 symbols") << int(C::EdaNameColumn) << QString(256, 'y') << QString(255, 'y') << true;
 }
 
 void TstCmpClassModel::typedEntries()
@@ -270,6 +274,7 @@ void TstCmpClassModel::typedEntries()
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, taken);
+    QFETCH(bool, acceptable);
     Shown shown;
     QVERIFY(shown.ok);
     std::unique_ptr<QWidget> widget(shown.open(So1Row, column));
@@ -278,6 +283,7 @@ void TstCmpClassModel::typedEntries()
     lineEdit->clear();
     QTest::keyClicks(lineEdit, typed);
     QCOMPARE(lineEdit->text(), taken);
+    QCOMPARE(lineEdit->hasAcceptableInput(), acceptable);
 }
 
 void TstCmpClassModel::checkBoxListFromCell_data()

@@ -278,20 +278,21 @@ void TstCellEdits::typedValues_data()
     refused("count of seven digits", LeadsCol, 0, "1234567", "The value is too large for this cell.");
     refused("percentage of seven significant digits", RatioCol, 0, "12.34567%", "The cell shows at most six significant digits.");
 
-    notTaken("two decimal points", PitchCol, 0, "1.2.3");
+    // A text of value characters the cell cannot take stays as typed and is refused: dropping a character
+    // could leave another number (1.2.3 as 1.23, 1e3 as 13, 1.5 as 15, 5% as 5).
+    const char* notTakenText = "This cell does not take this text.";
+    refused("two decimal points", PitchCol, 0, "1.2.3", notTakenText);
+    refused("percentage in a length", PitchCol, 1, "5%", notTakenText);
+    refused("exponent", PitchCol, 0, "1e3", notTakenText);
+    refused("two intervals", PitchCol, 0, "(1,2)(3,4)", notTakenText);
+    refused("unit in a count", LeadsCol, 0, "5mm", notTakenText);
+    refused("decimal count", LeadsCol, 0, "1.5", notTakenText);
+    refused("length unit in a percentage", RatioCol, 0, "5mm", notTakenText);
+    refused("word", PitchCol, 0, "abc", notTakenText);
+    // A sign no value has is not taken, as a whole or typed key by key.
     notTaken("currency sign", PitchCol, 0, "12$");
-    notTaken("percentage in a length", PitchCol, 1, "5%");
-    notTaken("exponent", PitchCol, 0, "1e3");
-    notTaken("two intervals", PitchCol, 0, "(1,2)(3,4)");
-    notTaken("unit in a count", LeadsCol, 0, "5mm");
-    notTaken("decimal count", LeadsCol, 0, "1.5");
-    notTaken("length unit in a percentage", RatioCol, 0, "5mm");
-    notTaken("word", PitchCol, 0, "abc");
-    // Typed key by key, a character the cell cannot take is dropped as it is typed.
-    QTest::newRow("second point dropped as typed") << int(PitchCol) << 0 << "1.2.3" << false << "1.23"
-                                                   << "VAL 0.00123" << "1.23 mil";
-    QTest::newRow("exponent dropped as typed") << int(PitchCol) << 0 << "1e3" << false << "13" << "VAL 0.013"
-                                               << "13 mil";
+    QTest::newRow("currency sign dropped as typed") << int(PitchCol) << 0 << "12$" << false << "12" << "VAL 0.012"
+                                                    << "12 mil";
 }
 
 void TstCellEdits::typedValues()

@@ -529,9 +529,10 @@ void TstSolderingEditor::refusedTyping_data()
     QTest::addColumn<QString>("typed");
     // What the cell editor shows after the keys.
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Toe 50%") << int(Gw) << int(S::ToeColumn) << "50%" << "50";
-    QTest::newRow("Periphery unit alone") << int(Pt0) << int(S::PeripheryColumn) << "mm" << "";
-    QTest::newRow("Periphery two units") << int(Pt0) << int(S::PeripheryColumn) << "5mm%" << "5mm";
+    // Kept as typed, never another value ("50%" as 50 mil); Return refuses it.
+    QTest::newRow("Toe 50%") << int(Gw) << int(S::ToeColumn) << "50%" << "50%";
+    QTest::newRow("Periphery unit alone") << int(Pt0) << int(S::PeripheryColumn) << "mm" << "mm";
+    QTest::newRow("Periphery two units") << int(Pt0) << int(S::PeripheryColumn) << "5mm%" << "5mm%";
 }
 
 void TstSolderingEditor::refusedTyping()
@@ -546,6 +547,8 @@ void TstSolderingEditor::refusedTyping()
     QTest::keyClick(lineEdit, Qt::Key_Delete);
     QTest::keyClicks(lineEdit, typed);
     QCOMPARE(lineEdit->text(), shown);
+    QVERIFY(!commit(lineEdit));
+    QVERIFY(!mEditor->findChild<QLabel*>("rulesInfoLabel")->text().isEmpty());
     QTest::keyClick(lineEdit, Qt::Key_Escape);
     QVERIFY(!mEditor->editorDataChanged());
 }
