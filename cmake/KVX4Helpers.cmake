@@ -32,10 +32,11 @@ function(kvx4_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-  # The suites wait for nothing by the clock; a suite that hangs ends here.
+  # The suites wait for nothing by the clock; a suite that hangs ends here (QtTest's own five-minute watchdog
+  # per test function is lifted to the same time, so a slow, busy machine does not fail a working suite).
   set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
   # intercept_tls_get_addr=0: the leak checker of this toolchain misreads glibc's dynamic TLS blocks
   # and can crash at exit after a test has passed; heap leaks are still reported.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;KVX4_X_WINDOWS_OFF=1;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "QT_QPA_PLATFORM=offscreen;KVX4_X_WINDOWS_OFF=1;QTEST_FUNCTION_TIMEOUT=1500000;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
