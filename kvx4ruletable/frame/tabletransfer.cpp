@@ -428,9 +428,13 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     return report(status, refusal(what, found), false);
 }
 
-// Rows copied from a table start with its column titles (their units may be other display units).
-bool isHeaderLine(const ShownTable& table, const QStringList& fields)
+// Rows copied from a table start with its column titles (their units may be other display units), and rows
+// follow: a single line of a title's text is a cell's text.
+bool isRowsWithTitles(const ShownTable& table, const Rows& rows)
 {
+    if (rows.size() < 2)
+        return false;
+    const QStringList& fields = rows.first();
     QStringList names;
     for (const QString& title : table.shownTitles())
         names << withoutUnit(title);
@@ -518,7 +522,7 @@ bool pasteText(RuleTableEditor& editor, const QString& text, QUndoStack* stack, 
             *status = QStringLiteral("The clipboard holds no text.");
         return false;
     }
-    if (isHeaderLine(table, rows.first()))
+    if (isRowsWithTitles(table, rows))
         return insertRows(table, rows, QVector<int>(), stack, QStringLiteral("Paste rows"), status);
     return pasteBlock(table, rows, stack, status);
 }
@@ -530,7 +534,7 @@ bool holdsRows(RuleTableEditor& editor, const QString& text)
         return false;
     DelimitedText::Error error;
     const Rows rows = DelimitedText::parse(text, kTab, &error);
-    return error.isNull() && rows.size() >= 2 && isHeaderLine(table, rows.first());
+    return error.isNull() && isRowsWithTitles(table, rows);
 }
 
 bool paste(RuleTableEditor& editor, QUndoStack* stack, QString* status)

@@ -164,6 +164,8 @@ private slots:
     void clipboardKeys();
     void pastedNamesTakenRefused_data();
     void pastedNamesTakenRefused();
+    void pastedTitleWordIsText_data();
+    void pastedTitleWordIsText();
 };
 
 void editorRows(bool fixtures)
@@ -414,6 +416,35 @@ void TstEditorTransfer::pastedNamesTakenRefused()
     QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
     QCOMPARE(shown.table(true), before);
     QVERIFY(!shown.changed());
+}
+
+void TstEditorTransfer::pastedTitleWordIsText_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("a title") << "#Leads";
+    QTest::newRow("a title and a line end") << "#Leads\n";
+}
+
+// A single word that is a column title, pasted into a text cell, is that cell's text: a block is rows with
+// titles only when its first line names the columns and rows follow.
+void TstEditorTransfer::pastedTitleWordIsText()
+{
+    QFETCH(QString, pasted);
+    Embedded shown([](QWidget* host) { return new CmpClassEditor(host); });
+    QVERIFY(shown.ok);
+    int textColumn = -1;
+    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
+        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == QLatin1String("EDA Name"))
+            textColumn = column;
+    }
+    QVERIFY(textColumn >= 0);
+    const int rows = shown.proxy()->rowCount();
+    shown.select(0, textColumn);
+    QString status;
+    QVERIFY2(TableTransfer::pasteText(*shown.editor, pasted, nullptr, &status), qPrintable(status));
+    QCOMPARE(shown.proxy()->index(0, textColumn).data().toString(), QStringLiteral("#Leads"));
+    QCOMPARE(shown.proxy()->rowCount(), rows);
+    QVERIFY(shown.changed());
 }
 
 QTEST_MAIN(TstEditorTransfer)
