@@ -191,5 +191,25 @@ bool decodeUtf8(const QByteArray& bytes, QString& text, Error* error)
     return false;
 }
 
+namespace {
+
+bool startsLikeFormula(const QString& text, int at)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r'");
+    return text.size() > at && starts.contains(text.at(at));
+}
+
+} // namespace
+
+QString textField(const QString& text)
+{
+    return startsLikeFormula(text, 0) ? QLatin1Char('\'') + text : text;
+}
+
+QString fromTextField(const QString& field)
+{
+    return field.startsWith(QLatin1Char('\'')) && startsLikeFormula(field, 1) ? field.mid(1) : field;
+}
+
 } // namespace DelimitedText
 } // namespace KVX4RuleTable

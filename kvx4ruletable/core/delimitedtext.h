@@ -42,6 +42,13 @@ KVX4RULETABLE_EXPORT QString write(const Rows& rows, QChar delimiter, bool crlf 
 // column of the first byte that is no UTF-8) when the bytes are not UTF-8.
 KVX4RULETABLE_EXPORT bool decodeUtf8(const QByteArray& bytes, QString& text, Error* error);
 
+// A text field as a spreadsheet shows it as text: one that begins with = + - @, a tab, a carriage return or
+// an apostrophe gets a leading apostrophe, so a spreadsheet program never evaluates it as a formula
+// ("=HYPERLINK(...)" is written "'=HYPERLINK(...)"). fromTextField removes exactly that apostrophe again:
+// fromTextField(textField(t)) == t for every t. For text cells only; numbers such as -2 stay as they are.
+KVX4RULETABLE_EXPORT QString textField(const QString& text);
+KVX4RULETABLE_EXPORT QString fromTextField(const QString& field);
+
 } // namespace DelimitedText
 
 } // namespace KVX4RuleTable

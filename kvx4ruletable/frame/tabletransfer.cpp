@@ -66,6 +66,12 @@ struct ShownTable
             return QStringLiteral("%1 [%2]").arg(name, BrimelGenerics::Units::toNotification(displayUnit));
         return name;
     }
+    // A column of texts, names or choices (no numbers): its CSV fields are written as texts.
+    bool isTextColumn(int column) const
+    {
+        ValueText::Kind kind;
+        return !ValueText::kindOfTermType(manager->getColumnTermType(model->createIndex(0, column)), kind);
+    }
     QStringList shownTitles() const
     {
         QStringList titles;
@@ -551,8 +557,10 @@ bool exportCsv(RuleTableEditor& editor, const QString& path, QString* status)
     out << table.shownTitles();
     for (int row = 0; row < table.proxy->rowCount(); ++row) {
         QStringList fields;
-        for (int column : table.columns)
-            fields << table.cellText(row, column);
+        for (int column : table.columns) {
+            const QString text = table.cellText(row, column);
+            fields << (table.isTextColumn(column) ? DelimitedText::textField(text) : text);
+        }
         out << fields;
     }
     QSaveFile file(path);
@@ -584,6 +592,16 @@ bool importCsv(RuleTableEditor& editor, const QString& path, QUndoStack* stack, 
         return report(status, QStringLiteral("%1, %2").arg(path, error.toString()), false);
     if (rows.isEmpty())
         return report(status, QStringLiteral("%1 holds no rows.").arg(path), false);
+    // Text fields as export writes them: without the apostrophe that keeps a spreadsheet from evaluating them.
+    for (int field = 0; field < rows.first().size(); ++field) {
+        const int column = table.columnOfTitle(rows.first().at(field));
+        if (column < 0 || !table.isTextColumn(column))
+            continue;
+        for (int row = 1; row < rows.size(); ++row) {
+            if (field < rows.at(row).size())
+                rows[row][field] = DelimitedText::fromTextField(rows.at(row).at(field));
+        }
+    }
     return insertRows(table, rows, lines, stack,
                       QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), status);
 }

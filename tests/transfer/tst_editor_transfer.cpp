@@ -19,6 +19,7 @@
 #include <ruletableview.h>
 #include <solderingeditor.h>
 #include <tabletransfer.h>
+#include <delimitedtext.h>
 
 #include <gen_gui.h>
 #include <kvx4_datadef.h>
@@ -166,6 +167,8 @@ private slots:
     void pastedNamesTakenRefused();
     void pastedTitleWordIsText_data();
     void pastedTitleWordIsText();
+    void csvTextsNeverFormulas_data();
+    void csvTextsNeverFormulas();
 };
 
 void editorRows(bool fixtures)
@@ -445,6 +448,81 @@ void TstEditorTransfer::pastedTitleWordIsText()
     QCOMPARE(shown.proxy()->index(0, textColumn).data().toString(), QStringLiteral("#Leads"));
     QCOMPARE(shown.proxy()->rowCount(), rows);
     QVERIFY(shown.changed());
+}
+
+void TstEditorTransfer::csvTextsNeverFormulas_data()
+{
+    QTest::addColumn<MakeEditor>("make");
+    QTest::addColumn<MakeRoot>("root");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("classification") << MakeEditor([](QWidget* host) { return new CmpClassEditor(host); })
+                                    << rootOf<ClassificationFixture::FixtureRoot>() << "EDA Name";
+    QTest::newRow("soldering") << MakeEditor([](QWidget* host) { return new SolderingEditor(host); })
+                               << rootOf<SolderingFixture::FixtureRoot>() << "Name";
+    QTest::newRow("dprs") << MakeEditor([](QWidget* host) { return new DprsEditor(host); })
+                          << rootOf<DprsFixture::FixtureRoot>() << "EDA Name";
+}
+
+// Text cells that a spreadsheet would evaluate as formulas are exported with a leading apostrophe, which
+// the import removes again: the texts come back as they were. Numbers (a negative one too) are not escaped.
+void TstEditorTransfer::csvTextsNeverFormulas()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    QFETCH(QString, title);
+    Embedded shown(make, root);
+    QVERIFY(shown.ok);
+    const QStringList formulas{"=cmd|' /C calc'!A0", "=HYPERLINK(\"http://example.invalid\")", "@SUM(1+1)", "+1+2",
+                               "-x", "'=quoted", "plain"};
+    int textColumn = -1;
+    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
+        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == title)
+            textColumn = column;
+    }
+    QVERIFY(textColumn >= 0);
+    // Rows enough for every text, then each text typed into a row that takes it (a locked row does not).
+    while (shown.proxy()->rowCount() < 2 * formulas.size()) {
+        shown.select(0);
+        QVERIFY(shown.view()->copySelectedRows().done);
+    }
+    QMap<int, QString> typed;
+    for (int row = 0, next = 0; row < shown.proxy()->rowCount() && next < formulas.size(); ++row) {
+        if (shown.typeInto(row, title, formulas.at(next)).isEmpty())
+            typed.insert(row, formulas.at(next++));
+    }
+    QCOMPARE(typed.size(), formulas.size());
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        QCOMPARE(shown.proxy()->index(it.key(), textColumn).data().toString(), it.value());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QString status;
+    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+    QString csv;
+    DelimitedText::Error error;
+    QVERIFY(DelimitedText::decodeUtf8(TestSupport::readFile(path), csv, &error));
+    const DelimitedText::Rows written = DelimitedText::parse(csv, QLatin1Char(','), &error);
+    QVERIFY(error.isNull());
+    const int field = int(written.first().indexOf(title));
+    QVERIFY(field >= 0);
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        QCOMPARE(written.at(1 + it.key()).at(field), it.value() == QLatin1String("plain") ? it.value() : "'" + it.value());
+    // Only the text column is escaped.
+    for (const QStringList& line : written.mid(1)) {
+        for (int each = 0; each < line.size(); ++each)
+            QVERIFY2(each == field || !line.at(each).startsWith('\''), qPrintable(line.join(',')));
+    }
+
+    // Imported below the first row, the texts come back as they were (rows imported beside the rows they
+    // came from take names of their own: a name is not imported).
+    shown.select(0);
+    const int before = shown.proxy()->rowCount();
+    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, nullptr, &status), qPrintable(status));
+    QCOMPARE(shown.proxy()->rowCount(), 2 * before);
+    if (title == QLatin1String("Name"))
+        return;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        QCOMPARE(shown.proxy()->index(1 + it.key(), textColumn).data().toString(), it.value());
 }
 
 QTEST_MAIN(TstEditorTransfer)
