@@ -90,6 +90,9 @@ QString RuleTableManager::formatNumericValues(const Term* term, bool withUnits)
     const QString problem = ValueText::storedValueProblem(term->getOpCode(), term->getNumericValues());
     if (!problem.isEmpty())
         return rawValueText(*term, problem);
+    // The property must be absent: said so, not as the unit alone, which looks like no term at all.
+    if (term->getOpCode() == BrimelGenerics::NA)
+        return QStringLiteral("N/A");
 
     QString unitText;
     if (withUnits) {

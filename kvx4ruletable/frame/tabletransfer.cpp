@@ -98,16 +98,10 @@ struct ShownTable
                 .arg(name, shownUnit, text.mid(name.size() + 2, text.size() - name.size() - 3));
         return QStringLiteral("the table has no column \"%1\".").arg(text);
     }
-    // The shown text, except that a "N/A" value, shown as its unit alone, is given as "N/A": the
-    // text that types back to it.
+    // The shown text.
     QString cellText(int proxyRow, int column) const
     {
-        const QString shown = proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
-        const QString trimmed = shown.trimmed();
-        if (!trimmed.isEmpty() && shown.startsWith(QLatin1Char(' '))
-            && (trimmed == BrimelGenerics::Units::toNotification(displayUnit) || trimmed == QLatin1String("%")))
-            return QStringLiteral("N/A");
-        return shown;
+        return proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
     }
 };
 

@@ -49,6 +49,8 @@ private slots:
     void typedValues_data();
     void typedValues();
     void storedValueShownAsStored();
+    void notApplicableShownAsSuch_data();
+    void notApplicableShownAsSuch();
     void checkBoxListKeepsUnofferedEntry();
     void choiceKeepsUnofferedValue();
 
@@ -352,6 +354,33 @@ void TstCellEdits::typedValues()
     QTest::keyClick(again, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(this->stored(), after);
+}
+
+void TstCellEdits::notApplicableShownAsSuch_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::newRow("mil") << 0;
+    QTest::newRow("mm") << 1;
+}
+
+// A "N/A" length (the property must be absent) shows "N/A", not its unit alone, which looks like a cell
+// without a term (that matches everything); its editor opens on "N/A", and typing what it shows keeps it.
+void TstCellEdits::notApplicableShownAsSuch()
+{
+    QFETCH(int, units);
+    setUnits(units);
+    QCOMPARE(proxyIndex(C1, HeightCol).data().toString(), QStringLiteral("N/A"));
+    auto* lineEdit = qobject_cast<LineEdit*>(open(C1, HeightCol));
+    QVERIFY(lineEdit);
+    QCOMPARE(lineEdit->text(), QStringLiteral("N/A"));
+    lineEdit->selectAll();
+    QTest::keyClicks(lineEdit, proxyIndex(C1, HeightCol).data().toString());
+    QTest::keyClick(lineEdit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const BrimelGenerics::Term* height = manager().getConditions().at(C1)->getTerm("Height");
+    QVERIFY(height);
+    QCOMPARE(int(height->getOpCode()), int(BrimelGenerics::NA));
+    QVERIFY(!anyRowMarked());
 }
 
 void TstCellEdits::storedValueShownAsStored()

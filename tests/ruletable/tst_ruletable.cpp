@@ -576,7 +576,7 @@ void TestRuleTable::termText_data()
     row(">=", 2, "GE", "32", 0, true, ">= 32 ");
     row("<=", 2, "LE", "5", 0, true, "<= 5 ");
     row("!=", 2, "NE", "5", 0, true, "!= 5 ");
-    row("N/A shows the unit part only", 3, "NA", "", 0, true, " mil");
+    row("N/A shows N/A, not the unit alone", 3, "NA", "", 0, true, "N/A");
     row("range without brackets is empty", 2, "RANGE", "1:5", 0, true, " ");
     // Intervals.
     row("closed [1, 5]", 2, "CC", "1,5", 0, true, "[1, 5]  ");

@@ -71,7 +71,7 @@ const QStringList kRandomTexts{"<>",    "1,,2",   "[3",      "abc",    "-",     
                                ">5",    "<=3",    "N/A",     "99999999999999", "[2,1]", "0",   "-0.25", "so",
                                "Yes",   "x*y?",   "1|2",     "=4",     "[0.1mm,20mil]", QString::fromUtf8("\xc3\xa9t\xc3\xa9")};
 
-// A cell text without a value: nothing, or the unit alone (the text of "N/A" in a length cell).
+// A cell text without a value: nothing, or a unit alone.
 bool unitOnly(const QString& text)
 {
     static const QStringList units{"", "mil", "mm", "%"};
@@ -369,7 +369,7 @@ QString TestSoak::editCell(bool knownText)
     const QString after = typeInto(index, text, &offered);
     if (!source.isValid())
         return step + QStringLiteral(": the edited row went away");
-    // "N/A" shows as the unit alone, which typed is no N/A: such texts are not typed back.
+    // A text without a value (a unit alone) is not typed back.
     const bool operatorOnly = unitOnly(after) || unitOnly(text);
     if (knownText && offered && !operatorOnly && !sameCellText(after, text) && after != before)
         mFailure = step + QStringLiteral(": shows \"%1\"").arg(after);

@@ -309,7 +309,7 @@ void TstUndoActions::transferActions()
     const QList<QByteArray> lines = file.readAll().split('\n');
     file.close();
     QCOMPARE(lines.size(), count + 2); // the title line, the rows, the last line break
-    // A "N/A" length, shown as the unit alone, is written as the text that types back to it.
+    // A "N/A" length is written as it is shown, "N/A", never as its unit alone.
     QVERIFY(lines.join('\n').contains(",N/A,"));
     QVERIFY(!lines.join('\n').contains(", mil,"));
     QVERIFY2(!status.takeLast().first().toString().isEmpty(), "export says what it wrote");
