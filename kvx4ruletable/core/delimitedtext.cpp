@@ -171,7 +171,8 @@ bool decodeUtf8(const QByteArray& bytes, QString& text, Error* error)
     QTextCodec* codec = QTextCodec::codecForName("UTF-8");
     QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
     text = codec->toUnicode(data.constData(), data.size(), &state);
-    if (state.invalidChars == 0)
+    // A sequence cut off at the end is no character either.
+    if (state.invalidChars == 0 && state.remainingChars == 0)
         return true;
     // The first line that does not decode names the place.
     if (error) {
@@ -179,12 +180,18 @@ bool decodeUtf8(const QByteArray& bytes, QString& text, Error* error)
         for (int l = 0; l < lines.size(); ++l) {
             QTextCodec::ConverterState lineState(QTextCodec::ConvertInvalidToNull);
             const QString decoded = codec->toUnicode(lines.at(l).constData(), lines.at(l).size(), &lineState);
-            if (lineState.invalidChars > 0) {
+            if (lineState.invalidChars > 0 || lineState.remainingChars > 0) {
                 error->line = l + 1;
-                error->column = decoded.indexOf(QChar(0)) + 1;
+                const int invalid = decoded.indexOf(QChar(0));
+                error->column = (lineState.invalidChars > 0 && invalid >= 0 ? invalid : decoded.size()) + 1;
                 error->message = QStringLiteral("The file is not UTF-8 text.");
                 break;
             }
+        }
+        if (error->isNull()) {
+            error->line = int(lines.size());
+            error->column = 1;
+            error->message = QStringLiteral("The file is not UTF-8 text.");
         }
     }
     text.clear();

@@ -188,9 +188,18 @@ QString placeText(int row, const QString& title)
     return QStringLiteral("Row %1, column \"%2\"").arg(row).arg(title);
 }
 
+// A value as a message quotes it: a long one cut, a line break shown as such.
+QString quoted(const QString& value)
+{
+    constexpr int kLongest = 60;
+    QString text = value.size() > kLongest ? value.left(kLongest) + QStringLiteral("...") : value;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return text;
+}
+
 QString refusedCell(const TypedCell& cell, const QString& problem)
 {
-    return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, cell.text);
+    return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, quoted(cell.text));
 }
 
 // Why each value cannot be typed into its cell; empty when all can. Checked one by one, so a name is
@@ -303,13 +312,17 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     QVector<int> columns;
     for (int field = 0; field < header.size(); ++field) {
         const int column = table.columnOfTitle(header.at(field));
-        if (column < 0) {
-            const QString place = lines.isEmpty() ? QStringLiteral("Column %1").arg(field + 1)
-                                                  : QStringLiteral("Line %1, field %2").arg(lines.first()).arg(field + 1);
+        const QString place = lines.isEmpty() ? QStringLiteral("Column %1").arg(field + 1)
+                                              : QStringLiteral("Line %1, field %2").arg(lines.first()).arg(field + 1);
+        if (column < 0)
             return report(status,
-                          QStringLiteral("%1: nothing was changed.\n%2: %3").arg(what, place, table.unknownTitle(header.at(field))),
+                          QStringLiteral("%1: nothing was changed.\n%2: %3").arg(what, place, table.unknownTitle(quoted(header.at(field)))),
                           false);
-        }
+        if (columns.contains(column))
+            return report(status,
+                          QStringLiteral("%1: nothing was changed.\n%2: the column \"%3\" is named twice.")
+                              .arg(what, place, header.at(field)),
+                          false);
         columns << column;
     }
 
@@ -317,8 +330,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     QVector<int> dataLines;
     for (int r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows.at(r);
-        // An empty line is no row; a line of empty fields is a row with empty cells.
-        if (row.size() == 1 && row.first().isEmpty() && header.size() > 1)
+        // An empty line is no row (in a file of one column too); a line of empty fields is a row with empty cells.
+        if (row.size() == 1 && row.first().isEmpty())
             continue;
         const QString place =
             lines.isEmpty() ? QStringLiteral("Row %1").arg(r) : QStringLiteral("Line %1").arg(lines.at(r));

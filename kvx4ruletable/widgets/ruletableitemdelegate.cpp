@@ -1,5 +1,7 @@
 #include "ruletableitemdelegate.h"
 
+#include <algorithm>
+
 #include "celleditortable.h"
 #include "error_reports.h"
 #include "kvx4_modules.h"
@@ -396,6 +398,11 @@ QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const 
     const CellEditorEntry entry = cellEditorEntry(cell);
     if (!entry || !entry.commit || !entry.store)
         return QStringLiteral("This cell cannot be edited.");
+    // What no cell editor lets anyone type.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return QStringLiteral("A cell takes no line break.");
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return QStringLiteral("A cell takes no tab or other control character.");
     const QString taken = takenNameProblem(cell, text);
     if (!taken.isEmpty())
         return taken;

@@ -104,6 +104,15 @@ struct Embedded
         view()->setSelectionBehavior(QAbstractItemView::SelectItems);
         selection->setCurrentIndex(proxy()->index(row, column), QItemSelectionModel::ClearAndSelect);
     }
+    // The column under the title; -1 when there is none.
+    int columnOf(const QString& title) const
+    {
+        for (int column = 0; column < proxy()->columnCount(); ++column) {
+            if (proxy()->headerData(column, Qt::Horizontal).toString() == title)
+                return column;
+        }
+        return -1;
+    }
     bool changed() { return editor->dataHasChanged(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName()); }
     // Types `text` into the cell of the first row under the column `title`, as its cell editor commits it.
     QString typeInto(int row, const QString& title, const QString& text)
@@ -169,6 +178,9 @@ private slots:
     void pastedTitleWordIsText();
     void csvTextsNeverFormulas_data();
     void csvTextsNeverFormulas();
+    void importTakesWhatTypingTakes_data();
+    void importTakesWhatTypingTakes();
+    void pastedLineBreakRefused();
 };
 
 void editorRows(bool fixtures)
@@ -395,11 +407,7 @@ void TstEditorTransfer::pastedNamesTakenRefused()
     QFETCH(QString, named);
     Embedded shown([](QWidget* host) { return new SolderingEditor(host); }, rootOf<SolderingFixture::FixtureRoot>());
     QVERIFY(shown.ok);
-    int nameColumn = -1;
-    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
-        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == QLatin1String("Name"))
-            nameColumn = column;
-    }
+    const int nameColumn = shown.columnOf(QStringLiteral("Name"));
     QVERIFY(nameColumn >= 0);
     // The second case: the first row takes the name the row after the block has.
     const QString below = shown.proxy()->index(2, nameColumn).data().toString();
@@ -435,11 +443,7 @@ void TstEditorTransfer::pastedTitleWordIsText()
     QFETCH(QString, pasted);
     Embedded shown([](QWidget* host) { return new CmpClassEditor(host); });
     QVERIFY(shown.ok);
-    int textColumn = -1;
-    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
-        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == QLatin1String("EDA Name"))
-            textColumn = column;
-    }
+    const int textColumn = shown.columnOf(QStringLiteral("EDA Name"));
     QVERIFY(textColumn >= 0);
     const int rows = shown.proxy()->rowCount();
     shown.select(0, textColumn);
@@ -474,11 +478,7 @@ void TstEditorTransfer::csvTextsNeverFormulas()
     QVERIFY(shown.ok);
     const QStringList formulas{"=cmd|' /C calc'!A0", "=HYPERLINK(\"http://example.invalid\")", "@SUM(1+1)", "+1+2",
                                "-x", "'=quoted", "plain"};
-    int textColumn = -1;
-    for (int column = 0; column < shown.proxy()->columnCount(); ++column) {
-        if (shown.proxy()->headerData(column, Qt::Horizontal).toString() == title)
-            textColumn = column;
-    }
+    const int textColumn = shown.columnOf(title);
     QVERIFY(textColumn >= 0);
     // Rows enough for every text, then each text typed into a row that takes it (a locked row does not).
     while (shown.proxy()->rowCount() < 2 * formulas.size()) {
@@ -523,6 +523,77 @@ void TstEditorTransfer::csvTextsNeverFormulas()
         return;
     for (auto it = typed.cbegin(); it != typed.cend(); ++it)
         QCOMPARE(shown.proxy()->index(1 + it.key(), textColumn).data().toString(), it.value());
+}
+
+void TstEditorTransfer::importTakesWhatTypingTakes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Parts of the refusal; empty: the file imports, adding `rows` rows.
+    QTest::addColumn<QStringList>("refusal");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a column named twice") << QByteArray("EDA Name,EDA Name\na,b\n")
+                                          << QStringList{"field 2", "\"EDA Name\"", "twice"} << 0;
+    QTest::newRow("a NUL in a field") << QByteArray("EDA Name\nab\0c\n", sizeof "EDA Name\nab\0c\n" - 1)
+                                      << QStringList{"Line 2, field 1", "control character"} << 0;
+    QTest::newRow("a quoted line break in a text") << QByteArray("EDA Name\n\"a\nb\"\n")
+                                                   << QStringList{"Line 2, field 1", "line break"} << 0;
+    QTest::newRow("UTF-8 cut off at the end") << QByteArray("EDA Name\n*ab\xC3")
+                                              << QStringList{"line 2, column 4", "UTF-8"} << 0;
+    QTest::newRow("UTF-8 cut off before a line end") << QByteArray("EDA Name\n*ab\xC3\n")
+                                                     << QStringList{"line 2, column 4", "UTF-8"} << 0;
+    QTest::newRow("blank lines of a one-column file") << QByteArray("EDA Name\nq1\n\nq2\n\n") << QStringList() << 2;
+}
+
+// An imported value goes by the rules of typing: what typing cannot enter is refused with its line and
+// field, nothing changed; blank lines are no rows.
+void TstEditorTransfer::importTakesWhatTypingTakes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, refusal);
+    QFETCH(int, rows);
+    Embedded shown([](QWidget* host) { return new CmpClassEditor(host); }, rootOf<ClassificationFixture::FixtureRoot>());
+    QVERIFY(shown.ok);
+    const Table before = shown.table(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.csv"));
+    QVERIFY(TestSupport::writeFile(path, file));
+    shown.select(0);
+    QString status;
+    Capture capture;
+    const bool imported = TableTransfer::importCsv(*shown.editor, path, nullptr, &status);
+    if (refusal.isEmpty()) {
+        QVERIFY2(imported, qPrintable(status));
+        QCOMPARE(shown.proxy()->rowCount(), before.size() + rows);
+        return;
+    }
+    QVERIFY(!imported);
+    for (const QString& part : refusal)
+        QVERIFY2(status.contains(part), qPrintable(status));
+    QVERIFY2(capture.lines().filter(QStringLiteral("INTERNAL")).isEmpty(), qPrintable(capture.lines().join('\n')));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
+}
+
+// A line break pasted into a text cell is refused as typing refuses it; a long refused value is cut in the
+// message.
+void TstEditorTransfer::pastedLineBreakRefused()
+{
+    Embedded shown([](QWidget* host) { return new CmpClassEditor(host); }, rootOf<ClassificationFixture::FixtureRoot>());
+    QVERIFY(shown.ok);
+    const int textColumn = shown.columnOf(QStringLiteral("EDA Name"));
+    QVERIFY(textColumn >= 0);
+    const Table before = shown.table(true);
+    shown.select(0, textColumn);
+    QString status;
+    QVERIFY(!TableTransfer::pasteText(*shown.editor, QStringLiteral("\"a\nb\""), nullptr, &status));
+    QVERIFY2(status.contains(QStringLiteral("line break")), qPrintable(status));
+    QCOMPARE(shown.table(true), before);
+
+    const QString huge = QStringLiteral("\"x\n") + QString(100000, QLatin1Char('y')) + QLatin1Char('"');
+    QVERIFY(!TableTransfer::pasteText(*shown.editor, huge, nullptr, &status));
+    QVERIFY2(status.size() < 1000, qPrintable(status.left(200)));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
 }
 
 QTEST_MAIN(TstEditorTransfer)

@@ -299,7 +299,8 @@ void TstTableTransfer::refusedImportChangesNothing_data()
     QTest::newRow("unclosed quote") << QByteArray("#Leads\r\n8\r\n\"9\r\n") << "line 3, column 1";
     QTest::newRow("too many fields") << QByteArray("#Leads\n8\n9,10\n") << "Line 3 has 2 fields";
     QTest::newRow("not UTF-8") << QByteArray("#Leads\n\xFF\n") << "line 2, column 1";
-    QTest::newRow("after a quoted line break") << QByteArray("EDA Name,#Leads\n\"a\nb\",1\nc,x\n") << "Line 4, field 2";
+    // A quoted line break is a field's; a cell takes none, as typing enters none.
+    QTest::newRow("a quoted line break") << QByteArray("EDA Name,#Leads\n\"a\nb\",1\nc,x\n") << "Line 2, field 1";
 }
 
 void TstTableTransfer::refusedImportChangesNothing()
