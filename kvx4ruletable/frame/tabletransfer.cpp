@@ -1,5 +1,7 @@
 #include "tabletransfer.h"
 
+#include "rowstate.h"
+
 #include "delimitedtext.h"
 #include "error_reports.h"
 #include "ruletableeditor.h"
@@ -202,14 +204,22 @@ QString refusedCell(const TypedCell& cell, const QString& problem)
     return QStringLiteral("%1: %2 (\"%3\")").arg(cell.place, problem, quoted(cell.text));
 }
 
-// Why each value cannot be typed into its cell; empty when all can. Checked one by one, so a name is
-// also refused when another cell of the same paste gives it to another row.
+// Why each value cannot be typed into its cell; empty when all can. Checked one by one in typing order,
+// so a name is also refused when another cell of the same paste gives it to another row. The cells after
+// a changed governing cell (a lead type) are left to the paste itself, which checks them against the row
+// as that change makes it.
 QStringList problems(const ShownTable& table, const QVector<TypedCell>& cells)
 {
     QStringList found;
     QSet<QString> newNames;
+    QSet<int> governedRows;
     for (const TypedCell& cell : cells) {
+        if (governedRows.contains(cell.source.row()))
+            continue;
         QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+        if (problem.isEmpty() && table.manager->hasExtraRule(cell.source)
+            && cell.text != cell.source.data(Qt::DisplayRole).toString().trimmed())
+            governedRows.insert(cell.source.row());
         if (problem.isEmpty() && table.manager->isConditionNameCell(cell.source)
             && cell.text != table.model->rowName(cell.source.row())) {
             if (newNames.contains(cell.text))
@@ -284,16 +294,45 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
                           placeText(row + 1, table.title(column))});
         }
     }
+    inTypingOrder(table, cells);
     const QStringList found = problems(table, cells);
     if (!found.isEmpty())
         return report(status, refusal(QStringLiteral("The cells cannot be pasted"), found), false);
 
-    inTypingOrder(table, cells);
-    const UndoStep macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
+    // Each value is checked again against the row as the values before it have made it (a new lead type
+    // may rule out a cell pasted after it); then the rows are put back as they were, and nothing is pasted.
+    QMap<int, RowState> rowsBefore;
+    for (const TypedCell& cell : qAsConst(cells)) {
+        if (!rowsBefore.contains(cell.source.row()))
+            rowsBefore.insert(cell.source.row(), table.manager->rowState(cell.source.row()));
+    }
+    const bool wasModified = table.model->isModified();
+    const bool wasChanged = table.manager->isChanged();
+    UndoStep macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
+    QString refused;
     const bool done = runInErrorHandler([&] {
-        for (const TypedCell& cell : qAsConst(cells))
+        for (const TypedCell& cell : qAsConst(cells)) {
+            const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
+            if (!problem.isEmpty()) {
+                refused = refusedCell(cell, problem);
+                return;
+            }
             table.delegate->storeTypedText(cell.source, cell.text);
+        }
     });
+    if (done && !refused.isEmpty()) {
+        macro.discard();
+        runInErrorHandler([&] {
+            for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it) {
+                table.model->replayRestoreRow(it.key(), it.value());
+                table.manager->getConditions().at(it.key())->dataChanged(it.value().condition->dataChanged());
+            }
+            table.model->setModified(wasModified);
+            if (!wasChanged)
+                table.manager->resetChanged();
+        });
+        return report(status, refusal(QStringLiteral("The cells cannot be pasted"), {refused}), false);
+    }
     // The error handler has shown why.
     if (!done) {
         if (status)

@@ -181,6 +181,7 @@ private slots:
     void importTakesWhatTypingTakes_data();
     void importTakesWhatTypingTakes();
     void pastedLineBreakRefused();
+    void pasteCheckedAgainstTheRowItMakes();
 };
 
 void editorRows(bool fixtures)
@@ -594,6 +595,37 @@ void TstEditorTransfer::pastedLineBreakRefused()
     QVERIFY2(status.size() < 1000, qPrintable(status.left(200)));
     QCOMPARE(shown.table(true), before);
     QVERIFY(!shown.changed());
+}
+
+// A pasted block is checked against the row as the paste makes it: a new lead type that rules out a cell
+// pasted after it refuses the paste whole, nothing changed, instead of dropping that cell's value.
+void TstEditorTransfer::pasteCheckedAgainstTheRowItMakes()
+{
+    Embedded shown([](QWidget* host) { return new SolderingEditor(host); }, rootOf<SolderingFixture::FixtureRoot>());
+    QVERIFY(shown.ok);
+    const int leadType = shown.columnOf(QStringLiteral("LeadType"));
+    const int extLeadForm = shown.columnOf(QStringLiteral("ExtLeadForm"));
+    QCOMPARE(extLeadForm, leadType + 1);
+    int row = -1;
+    for (int each = 0; each < shown.proxy()->rowCount() && row < 0; ++each) {
+        if (shown.proxy()->index(each, leadType).data().toString() == QLatin1String("N")
+            && shown.proxy()->index(each, extLeadForm).data().toString() == QLatin1String("Concave"))
+            row = each;
+    }
+    QVERIFY(row >= 0);
+    const Table before = shown.table(true);
+    shown.select(row, leadType);
+    QString status;
+    Capture capture;
+    QVERIFY2(!TableTransfer::pasteText(*shown.editor, QStringLiteral("A\tConcave"), nullptr, &status), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("ExtLeadForm")), qPrintable(status));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
+
+    // A value the new lead type takes is pasted with it.
+    QVERIFY2(TableTransfer::pasteText(*shown.editor, QStringLiteral("A\tButt"), nullptr, &status), qPrintable(status));
+    QCOMPARE(shown.proxy()->index(row, leadType).data().toString(), QStringLiteral("A"));
+    QCOMPARE(shown.proxy()->index(row, extLeadForm).data().toString(), QStringLiteral("Butt"));
 }
 
 QTEST_MAIN(TstEditorTransfer)
