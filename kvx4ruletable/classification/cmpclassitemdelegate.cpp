@@ -31,12 +31,23 @@ QRegExp pattern(const char* text)
     return QRegExp(QString::fromLatin1(text), Qt::CaseSensitive);
 }
 
-} // namespace
-
-const char* CmpClassItemDelegate::countPattern()
+// A count of leads or sides: at most five digits, not negative; a comparison or an interval starts at 1.
+QString countLimit(const ValueText::TypedValue& value)
 {
-    return "((\\d{0,5})|(<|<=|>|>=|=)[1-9]\\d{0,4}|(\\[|\\()[1-9]\\d{0,4},[1-9]\\d{0,4}(\\]|\\)))";
+    const bool bounded = value.opCode != BrimelGenerics::VAL && value.opCode != BrimelGenerics::NA;
+    for (const QString& text : value.values) {
+        const double number = text.toDouble();
+        if (number > 99999)
+            return QStringLiteral("A count here has at most five digits.");
+        if (number < 0)
+            return QStringLiteral("A count is not negative.");
+        if (bounded && number < 1)
+            return QStringLiteral("A comparison or an interval of counts starts at 1.");
+    }
+    return QString();
 }
+
+} // namespace
 
 const char* CmpClassItemDelegate::packageTypePattern()
 {
@@ -53,9 +64,13 @@ CmpClassItemDelegate::CmpClassItemDelegate(QObject* parent, RuleTableView* view)
 {
     mCheckModule = kModule;
 
+    // Counts as every count cell takes them (lists and intervals as the cells show them too), within the
+    // classification's limits.
     CellEditorEntry counts = CellEditors::valueLineEdit(ValueText::Kind::Count);
     counts.validator = [](QObject* parent, const CellContext& cell) -> QValidator* {
-        return new CellValidator(pattern(countPattern()), ValueText::Kind::Count, cell.text, parent);
+        auto* validator = new CellValidator(ValueText::syntax(ValueText::Kind::Count), ValueText::Kind::Count, cell.text, parent);
+        validator->setLimit(countLimit);
+        return validator;
     };
     cellEditors().registerEditor(BrimelGenerics::TermInteger, counts);
 

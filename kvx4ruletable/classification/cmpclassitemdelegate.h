@@ -9,15 +9,14 @@ namespace KVX4RuleTable {
 
 // The cell editors of the classification table: the base's editors by value type (check-box lists of
 // the cell's options, value line edits for counts and lengths, text line edits) with these exceptions:
-// counts take the count pattern, a Yes/No combo box stands for type 6 (storing nothing), "Package
+// counts take what every count cell takes (up to five digits, not negative, comparisons and intervals
+// from 1), a Yes/No combo box stands for type 6 (storing nothing), "Package
 // Type" takes its own pattern and is committed as the row's "Alias" rule, and locked rows open editors
 // only in "Package Type" and "SYMMETRICAL".
 class KVX4RULETABLE_EXPORT CmpClassItemDelegate : public RuleTableItemDelegate
 {
     Q_OBJECT
 public:
-    // Entry pattern of whole-number cells (type 2): a count, a comparison or an interval.
-    static const char* countPattern();
     // Entry pattern of the "Package Type" column.
     static const char* packageTypePattern();
     // Entry pattern of the other text columns.

@@ -94,10 +94,16 @@ QValidator::State CellValidator::validate(QString& input, int& pos) const
         pos = input.size();
     if (state != Acceptable || !mHasKind)
         return state;
+    return valueProblem(input).isEmpty() ? Acceptable : Intermediate;
+}
+
+QString CellValidator::valueProblem(const QString& input) const
+{
     // The units of the numbers do not change whether they can be stored.
-    const ValueText::TypedValue value =
-        ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil);
-    return value.state == ValueText::TypedValue::Acceptable ? Acceptable : Intermediate;
+    const ValueText::TypedValue value = ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil);
+    if (value.state != ValueText::TypedValue::Acceptable)
+        return value.problem.isEmpty() ? QStringLiteral("The value is not complete.") : value.problem;
+    return mLimit ? mLimit(value) : QString();
 }
 
 QString CellValidator::problem(const QString& input) const
@@ -106,7 +112,7 @@ QString CellValidator::problem(const QString& input) const
         return QString();
     switch (ValueText::syntaxState(mPattern, input)) {
     case ValueText::TypedValue::Acceptable:
-        return mHasKind ? ValueText::readTypedValue(input, mKind, BrimelGenerics::Units::Mil).problem : QString();
+        return mHasKind ? valueProblem(input) : QString();
     case ValueText::TypedValue::Intermediate:
         return QStringLiteral("The value is not complete.");
     case ValueText::TypedValue::Invalid:

@@ -119,7 +119,16 @@ public:
     // Why `input` cannot be committed; empty when it can.
     QString problem(const QString& input) const;
 
+    // What a value cell takes besides its kind's grammar: the problem of a value read from its text
+    // (empty: it takes it). Such a value is kept as typed and refused on commit.
+    using Limit = std::function<QString(const ValueText::TypedValue& value)>;
+    void setLimit(Limit limit) { mLimit = std::move(limit); }
+
 private:
+    // The problem of a text the grammar takes, read as a value; empty when it can be stored.
+    QString valueProblem(const QString& input) const;
+
+    Limit mLimit;
     QRegExp mPattern;
     bool mHasKind = false;
     ValueText::Kind mKind = ValueText::Kind::Count;

@@ -259,7 +259,9 @@ void TstCmpClassModel::typedEntries_data()
     QTest::newRow("count [0,5] refused") << int(C::LeadsColumn) << "[0,5]" << "[0,5]" << false;
     QTest::newRow("count 123456 refused") << int(C::LeadsColumn) << "123456" << "123456" << false;
     QTest::newRow("count 1.5 refused") << int(C::LeadsColumn) << "1.5" << "1.5" << false;
-    QTest::newRow("count list refused") << int(C::LeadedSidesColumn) << "1; 2; 4" << "1; 2; 4" << false;
+    QTest::newRow("count list") << int(C::LeadedSidesColumn) << "1; 2; 4" << "1; 2; 4" << true;
+    QTest::newRow("count interval as shown") << int(C::LeadsColumn) << "[38, 41]" << "[38, 41]" << true;
+    QTest::newRow("count -2 refused") << int(C::LeadsColumn) << "-2" << "-2" << false;
     QTest::newRow("count with a sign no value has") << int(C::LeadsColumn) << "12$" << "12" << true;
     QTest::newRow("package type groups") << int(C::PackageTypeColumn) << "SOIC-8.1" << "SOIC-8.1" << true;
     QTest::newRow("package type underscore") << int(C::PackageTypeColumn) << "SO_8" << "SO8" << true;

@@ -182,6 +182,7 @@ private slots:
     void importTakesWhatTypingTakes();
     void pastedLineBreakRefused();
     void pasteCheckedAgainstTheRowItMakes();
+    void bundledCountsImportAgain();
 };
 
 void editorRows(bool fixtures)
@@ -626,6 +627,35 @@ void TstEditorTransfer::pasteCheckedAgainstTheRowItMakes()
     QVERIFY2(TableTransfer::pasteText(*shown.editor, QStringLiteral("A\tButt"), nullptr, &status), qPrintable(status));
     QCOMPARE(shown.proxy()->index(row, leadType).data().toString(), QStringLiteral("A"));
     QCOMPARE(shown.proxy()->index(row, extLeadForm).data().toString(), QStringLiteral("Butt"));
+}
+
+// The count cells of the bundled classification tables, lists and intervals among them, type back as they
+// are shown: their export imports again with the same counts.
+void TstEditorTransfer::bundledCountsImportAgain()
+{
+    Embedded shown([](QWidget* host) { return new CmpClassEditor(host); });
+    QVERIFY(shown.ok);
+    const QList<int> counts{shown.columnOf(QStringLiteral("#Leads")), shown.columnOf(QStringLiteral("Leaded Sides"))};
+    QVERIFY(!counts.contains(-1));
+    const int rows = shown.proxy()->rowCount();
+    QStringList before;
+    for (int row = 0; row < rows; ++row)
+        for (int column : counts)
+            before << shown.proxy()->index(row, column).data().toString();
+    QVERIFY2(before.filter(QStringLiteral(";")).size() > 0 && before.filter(QStringLiteral(", ")).size() > 0,
+             "the bundled counts hold lists and intervals");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QString status;
+    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+    shown.select(0);
+    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, nullptr, &status), qPrintable(status));
+    QCOMPARE(shown.proxy()->rowCount(), 2 * rows);
+    QStringList imported;
+    for (int row = 1; row <= rows; ++row)
+        for (int column : counts)
+            imported << shown.proxy()->index(row, column).data().toString();
+    QCOMPARE(imported, before);
 }
 
 QTEST_MAIN(TstEditorTransfer)
