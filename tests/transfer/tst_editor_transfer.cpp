@@ -113,6 +113,18 @@ struct Embedded
         }
         return -1;
     }
+    // The table exported to a CSV file and that file imported below the first row; "" when both worked,
+    // else the status of the one that failed.
+    QString exportAndImportBelowFirstRow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        QString status;
+        if (!TableTransfer::exportCsv(*editor, path, &status))
+            return status;
+        select(0);
+        return TableTransfer::importCsv(*editor, path, nullptr, &status) ? QString() : status;
+    }
     bool changed() { return editor->dataHasChanged(KVX4DataDef::SingleToneManager::GetInstance()->getActiveSupplierName()); }
     // Types `text` into the cell of the first row under the column `title`, as its cell editor commits it.
     QString typeInto(int row, const QString& title, const QString& text)
@@ -306,14 +318,9 @@ void TstEditorTransfer::csvRoundTrip()
     QVERIFY(shown.ok);
     const Table before = shown.table();
     QVERIFY(before.size() >= 2);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
-    QString status;
-    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
-
     // Imported below the first row: the whole table again between its first and its second row.
-    shown.select(0);
-    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, nullptr, &status), qPrintable(status));
+    const QString status = shown.exportAndImportBelowFirstRow();
+    QVERIFY2(status.isEmpty(), qPrintable(status));
     const Table after = shown.table();
     QCOMPARE(after.size(), 2 * before.size());
     QCOMPARE(after.first(), before.first());
@@ -644,12 +651,8 @@ void TstEditorTransfer::bundledCountsImportAgain()
             before << shown.proxy()->index(row, column).data().toString();
     QVERIFY2(before.filter(QStringLiteral(";")).size() > 0 && before.filter(QStringLiteral(", ")).size() > 0,
              "the bundled counts hold lists and intervals");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
-    QString status;
-    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
-    shown.select(0);
-    QVERIFY2(TableTransfer::importCsv(*shown.editor, path, nullptr, &status), qPrintable(status));
+    const QString status = shown.exportAndImportBelowFirstRow();
+    QVERIFY2(status.isEmpty(), qPrintable(status));
     QCOMPARE(shown.proxy()->rowCount(), 2 * rows);
     QStringList imported;
     for (int row = 1; row <= rows; ++row)
