@@ -211,6 +211,20 @@ TypedValue::State syntaxState(const QRegExp& pattern, const QString& text)
     return rx.matchedLength() == text.size() ? TypedValue::Intermediate : TypedValue::Invalid;
 }
 
+void keepShownNumbers(TypedValue& typed, const TypedValue& shown, const QString& stored)
+{
+    if (typed.state != TypedValue::Acceptable || shown.state != TypedValue::Acceptable || typed.percent
+        || shown.percent)
+        return;
+    const QStringList storedNumbers = stored.split(QLatin1Char(','));
+    if (typed.values.size() != shown.values.size() || storedNumbers.size() != shown.values.size())
+        return;
+    for (int i = 0; i < typed.values.size(); ++i) {
+        if (typed.values.at(i) == shown.values.at(i))
+            typed.values[i] = storedNumbers.at(i).trimmed();
+    }
+}
+
 bool holdsOnlyValueCharacters(const QString& text)
 {
     static const QString signs = QStringLiteral(".,;:+-<>=[]()%/");

@@ -84,6 +84,12 @@ struct KVX4RULETABLE_EXPORT TypedValue
     QString storedText(Kind kind) const;
 };
 
+// The numbers of `typed` that stand as the cell showed them (`shown`, the cell's text read the same way) take
+// their stored values (`stored`, the cell's value text as stored: inches, open bounds as MININT/MAXINT), so a
+// length the cell shows rounded and the user left alone keeps its value exactly. Nothing changes when the two
+// texts do not hold as many numbers as the stored value, or for a percentage.
+KVX4RULETABLE_EXPORT void keepShownNumbers(TypedValue& typed, const TypedValue& shown, const QString& stored);
+
 // Reads `text` typed into a cell of `kind` whose numbers without a unit are in `displayUnit`:
 //   ""                        VAL, no values
 //   N/A, n/a                  NA

@@ -377,7 +377,9 @@ void RuleTableItemDelegate::storeLineEditText(const QString& text, int opCode, c
         proxy->setTermDataAt(index, ValueText::strippedValueText(text), opCode, Qt::EditRole);
         return;
     }
-    const ValueText::TypedValue value = ValueText::readTypedValue(text, kind, units);
+    ValueText::TypedValue value = ValueText::readTypedValue(text, kind, units);
+    if (kind == ValueText::Kind::Length || kind == ValueText::Kind::LengthOrPercent)
+        keepShownLengths(value, index, kind, units);
     if (value.state != ValueText::TypedValue::Acceptable) {
         gen__log_write("INTERNAL", "The value \"%s\" is not stored: %s at %s\n", qPrintable(text),
                        qPrintable(value.problem), mCheckModule);
@@ -386,6 +388,20 @@ void RuleTableItemDelegate::storeLineEditText(const QString& text, int opCode, c
         return;
     }
     proxy->setTermDataAt(index, value.storedText(kind), value.opCode, Qt::EditRole);
+}
+
+void RuleTableItemDelegate::keepShownLengths(ValueText::TypedValue& value, const QModelIndex& index,
+                                             ValueText::Kind kind, int units) const
+{
+    auto* model = mView ? qobject_cast<RuleTableModel*>(mView->getSourceModel()) : nullptr;
+    const std::shared_ptr<RuleTableManager> manager = model ? model->getRuleTableManager() : nullptr;
+    if (!manager)
+        return;
+    const QModelIndex source = ValueText::sourceIndex(index);
+    const QString stored = manager->isRuleColumn(source) ? manager->getRuleValueText(model->getTableName(), source)
+                                                        : manager->getTermValueText(source);
+    const ValueText::TypedValue shown = ValueText::readTypedValue(index.data(Qt::DisplayRole).toString(), kind, units);
+    ValueText::keepShownNumbers(value, shown, stored);
 }
 
 QString RuleTableItemDelegate::typedTextProblem(const QModelIndex& index, const QString& text) const

@@ -16,6 +16,13 @@ class LineEdit;
 class RuleTableView;
 
 namespace KVX4RuleTable {
+namespace ValueText {
+struct TypedValue;
+enum class Kind;
+}
+}
+
+namespace KVX4RuleTable {
 
 class RuleTableEditor;
 struct CellEditorEntry;
@@ -118,6 +125,10 @@ protected:
     const char* mCheckModule;
 
 private:
+    // The lengths of `value` typed as the cell shows them keep their stored values (ValueText::keepShownNumbers).
+    void keepShownLengths(ValueText::TypedValue& value, const QModelIndex& index, ValueText::Kind kind,
+                          int units) const;
+
     // Size hints measured per (text, cell width) under one set of the option's layout settings; the
     // rule table models give no other role a size depends on. Dropped when the settings change.
     struct SizeKey

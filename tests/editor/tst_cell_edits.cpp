@@ -49,6 +49,8 @@ private slots:
     void typedValues_data();
     void typedValues();
     void storedValueShownAsStored();
+    void unchangedBoundKeepsItsValue_data();
+    void unchangedBoundKeepsItsValue();
     void notApplicableShownAsSuch_data();
     void notApplicableShownAsSuch();
     void checkBoxListKeepsUnofferedEntry();
@@ -354,6 +356,43 @@ void TstCellEdits::typedValues()
     QTest::keyClick(again, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(this->stored(), after);
+}
+
+void TstCellEdits::unchangedBoundKeepsItsValue_data()
+{
+    QTest::addColumn<QString>("storedInMil");
+    QTest::addColumn<QString>("typedInMm");
+    // The term stored afterwards: the bound left as shown keeps its stored inches exactly.
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("upper bound changed") << "[22, 26]" << "[0.559, 0.7]" << "CC 0.022,0.027559";
+    QTest::newRow("lower bound changed") << "[22, 26]" << "[0.5, 0.66]" << "CC 0.019685,0.026";
+    QTest::newRow("brackets changed") << "[22, 26]" << "(0.559, 0.66]" << "OC 0.022,0.026";
+    QTest::newRow("list, one entry changed") << "22; 26" << "0.559; 0.7" << "VAL 0.022,0.027559";
+}
+
+// A length the cell shows rounded (22 mil as 0.559 mm) and that the user left as shown keeps its stored value:
+// 0.559 mm typed back would be 22.008 mil.
+void TstCellEdits::unchangedBoundKeepsItsValue()
+{
+    QFETCH(QString, storedInMil);
+    QFETCH(QString, typedInMm);
+    QFETCH(QString, stored);
+    const BrimelGenerics::Term* pitch = nullptr;
+    const auto type = [&](const QString& text) {
+        auto* lineEdit = qobject_cast<LineEdit*>(open(C3, PitchCol));
+        QVERIFY(lineEdit);
+        lineEdit->selectAll();
+        QTest::keyClicks(lineEdit, text);
+        QTest::keyClick(lineEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        pitch = manager().getConditions().at(C3)->getTerm("Pitch");
+        QVERIFY(pitch);
+    };
+    setUnits(0);
+    type(storedInMil);
+    setUnits(1);
+    type(typedInMm);
+    QCOMPARE(pitch->getOpCodeAsString() + ' ' + pitch->getStrValue(), stored);
 }
 
 void TstCellEdits::notApplicableShownAsSuch_data()
