@@ -81,6 +81,8 @@ CmpClassItemDelegate::CmpClassItemDelegate(QObject* parent, RuleTableView* view)
     yesNo.hintKind = -1;
     yesNo.commit = nullptr;
     cellEditors().registerEditor(BrimelGenerics::TermPercent, yesNo);
+    // Empty first: a row may have none.
+    mSingleChoice = std::make_unique<CellEditorEntry>(CellEditors::choice(CellEditors::cellOptions(true)));
     cellEditors().removeEditor(BrimelGenerics::TermLengthOrPercent);
     cellEditors().removeEditor(BrimelGenerics::TermText);
 }
@@ -110,6 +112,9 @@ CellEditorEntry CmpClassItemDelegate::cellEditorEntry(const CellContext& cell) c
         && column != CmpClassManager::SymmetricalColumn)
         return CellEditorEntry();
 
+    // A row has one base type and one SYMMETRICAL answer: a box to pick one, not a list to tick.
+    if (column == CmpClassManager::JedecColumn || column == CmpClassManager::SymmetricalColumn)
+        return *mSingleChoice;
     CellEditorEntry entry = RuleTableItemDelegate::cellEditorEntry(cell);
     if (isPackageTypeHeader(cell.index.model(), cell.index.column())) {
         entry.validator = [](QObject* parent, const CellContext& packageType) -> QValidator* {

@@ -3,12 +3,15 @@
 #include "kvx4ruletable_global.h"
 #include "ruletableitemdelegate.h"
 
+#include <memory>
+
 class RuleTableView;
 
 namespace KVX4RuleTable {
 
 // The cell editors of the classification table: the base's editors by value type (check-box lists of
 // the cell's options, value line edits for counts and lengths, text line edits) with these exceptions:
+// "JEDEC" and "SYMMETRICAL" hold one value, picked in a combo box;
 // counts take what every count cell takes (up to five digits, not negative, comparisons and intervals
 // from 1), a Yes/No combo box stands for type 6 (storing nothing), "Package
 // Type" takes its own pattern and is committed as the row's "Alias" rule, and locked rows open editors
@@ -38,6 +41,10 @@ public:
 
 protected:
     CellEditorEntry cellEditorEntry(const CellContext& cell) const override;
+
+private:
+    // The editor of "JEDEC" and "SYMMETRICAL": one value of the cell's options, or none.
+    std::unique_ptr<CellEditorEntry> mSingleChoice;
 };
 
 } // namespace KVX4RuleTable

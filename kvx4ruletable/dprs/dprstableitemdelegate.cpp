@@ -24,8 +24,15 @@ DprsTableItemDelegate::DprsTableItemDelegate(QObject* parent, RuleTableView* vie
     };
     CellEditorEntry options = CellEditors::choice(items);
     // A term's value is a list of options ("A|B", shown "A;B"); the box picks one, the stored lists keep
-    // theirs, and a pasted list is taken when each entry is an option.
-    options.check = CellEditors::choiceListCheck(items);
+    // theirs, and a pasted list is taken when each entry is an option. A rule holds one value.
+    const CellEditorEntry::Check oneChoice = CellEditors::choiceCheck(items);
+    const CellEditorEntry::Check listOfChoices = CellEditors::choiceListCheck(items);
+    options.check = [oneChoice, listOfChoices](const QString& value, const CellContext& cell) {
+        // An empty value leaves the cell without a value, as before.
+        if (value.isEmpty() || !cell.manager->isRuleColumn(cell.source))
+            return listOfChoices(value, cell);
+        return oneChoice(value, cell);
+    };
     const CellEditorEntry::Create makeCombo = options.create;
     options.create = [this, makeCombo](QWidget* parent, const CellContext& cell) -> QWidget* {
         QWidget* editor = makeCombo(parent, cell);

@@ -1066,12 +1066,12 @@ void TstCmpClassEditor::countAfterDeleteEntry()
 void TstCmpClassEditor::listCellsKeepTheirEntries_data()
 {
     QTest::addColumn<int>("column");
-    QTest::newRow("rule list SYMMETRICAL") << int(CmpClassManager::SymmetricalColumn);
     QTest::newRow("term list LeadForm") << int(CmpClassManager::LeadFormColumn);
+    QTest::newRow("term list SubType") << int(CmpClassManager::SubTypeColumn);
 }
 
-// A check-box list cell stores its entries joined by "|" and shows them joined by ";", in a rule column
-// as in a term column: opened again it offers each entry once, checked, and leaving it so stores nothing.
+// A check-box list cell stores its entries joined by "|" and shows them joined by ";": opened again it
+// offers each entry once, checked, and leaving it so stores nothing.
 void TstCmpClassEditor::listCellsKeepTheirEntries()
 {
     QFETCH(int, column);

@@ -55,6 +55,8 @@ private slots:
     void typedEntries();
     void checkBoxListFromCell_data();
     void checkBoxListFromCell();
+    void singleChoiceFromCell_data();
+    void singleChoiceFromCell();
     void editorDataFailure();
     void commits_data();
     void commits();
@@ -168,8 +170,9 @@ void TstCmpClassModel::editors_data()
         "Enter a value or a range.  Use symbols '>','<','=' or interval symbols '[]','()'");
     const QString text = QStringLiteral("Enter text up to 255 symbols long");
     QTest::newRow("package type") << int(So0Row) << int(C::PackageTypeColumn) << "QLineEdit" << text;
-    QTest::newRow("symmetrical") << int(So0Row) << int(C::SymmetricalColumn) << "BCheckBoxList" << list;
-    QTest::newRow("jedec") << int(So0Row) << int(C::JedecColumn) << "BCheckBoxList" << list;
+    // One value each: a combo box, not a list to tick.
+    QTest::newRow("symmetrical") << int(So0Row) << int(C::SymmetricalColumn) << "QComboBox" << list;
+    QTest::newRow("jedec") << int(So0Row) << int(C::JedecColumn) << "QComboBox" << list;
     QTest::newRow("length") << int(So0Row) << int(C::LengthColumn) << "LineEdit" << value;
     QTest::newRow("lead count") << int(So1Row) << int(C::LeadsColumn) << "LineEdit" << value;
     QTest::newRow("leaded sides, empty cell") << int(So1Row) << int(C::LeadedSidesColumn) << "LineEdit" << value;
@@ -177,8 +180,7 @@ void TstCmpClassModel::editors_data()
     QTest::newRow("text term") << int(So0Row) << int(C::EdaNameColumn) << "QLineEdit" << text;
     QTest::newRow("list without options") << int(So0Row) << int(C::LeadPositionColumn) << "" << "";
     QTest::newRow("locked: package type") << int(Soic16Row) << int(C::PackageTypeColumn) << "QLineEdit" << text;
-    QTest::newRow("locked: symmetrical") << int(Soic16Row) << int(C::SymmetricalColumn) << "BCheckBoxList"
-                                         << list;
+    QTest::newRow("locked: symmetrical") << int(Soic16Row) << int(C::SymmetricalColumn) << "QComboBox" << list;
     QTest::newRow("locked: jedec") << int(Soic16Row) << int(C::JedecColumn) << "" << "";
     QTest::newRow("locked: length") << int(Soic16Row) << int(C::LengthColumn) << "" << "";
     QTest::newRow("locked: text term") << int(Soic16Row) << int(C::EdaNameColumn) << "" << "";
@@ -307,9 +309,6 @@ void TstCmpClassModel::checkBoxListFromCell_data()
     QTest::newRow("case-sensitive") << int(So0Row) << int(C::SubTypeColumn) << "ic|Memory"
                                     << QStringList{"Memory", "ic"} << "Memory";
     QTest::newRow("empty cell") << int(So1Row) << int(C::SubTypeColumn) << QString() << QStringList() << "";
-    QTest::newRow("base type") << int(Fp0Row) << int(C::JedecColumn) << QString() << QStringList{"fp"} << "fp";
-    QTest::newRow("rule column") << int(So1Row) << int(C::SymmetricalColumn) << QString() << QStringList{"No"}
-                                 << "No";
 }
 
 void TstCmpClassModel::checkBoxListFromCell()
@@ -336,6 +335,32 @@ void TstCmpClassModel::checkBoxListFromCell()
     QCOMPARE(box->getDisplayText(), checked.join(BCheckBoxList::separator()));
 }
 
+void TstCmpClassModel::singleChoiceFromCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("base type") << int(Fp0Row) << int(C::JedecColumn) << "fp";
+    QTest::newRow("rule column") << int(So1Row) << int(C::SymmetricalColumn) << "No";
+    QTest::newRow("no base type") << int(Bga0Row) << int(C::JedecColumn) << "";
+}
+
+// A single-choice cell opens on its value, with an empty first item for none.
+void TstCmpClassModel::singleChoiceFromCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, current);
+    Shown shown;
+    QVERIFY(shown.ok);
+    std::unique_ptr<QWidget> widget(shown.open(row, column));
+    auto* box = qobject_cast<QComboBox*>(widget.get());
+    QVERIFY(box && !qobject_cast<BCheckBoxList*>(box));
+    shown.editor.delegate()->setEditorData(box, shown.editor.proxyIndex(row, column));
+    QCOMPARE(box->currentText(), current);
+    QCOMPARE(box->itemText(0), QString());
+}
+
 void TstCmpClassModel::editorDataFailure()
 {
     Shown shown;
@@ -354,7 +379,8 @@ void TstCmpClassModel::editorDataFailure()
 
 void TstCmpClassModel::commits_data()
 {
-    // input: the items to check (check-box lists, joined by ",") or the text (line edits).
+    // input: the items to check (check-box lists, joined by ","), the item to choose (combo boxes) or the
+    // text (line edits).
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("input");
@@ -399,6 +425,10 @@ void TstCmpClassModel::commits()
     if (auto* box = qobject_cast<BCheckBoxList*>(widget.get())) {
         s.editor.delegate()->setEditorData(box, index);
         box->setCheckedItems(input.isEmpty() ? QStringList() : input.split(QLatin1Char(',')));
+    } else if (auto* choice = qobject_cast<QComboBox*>(widget.get())) {
+        s.editor.delegate()->setEditorData(choice, index);
+        QVERIFY(choice->findText(input) >= 0);
+        choice->setCurrentIndex(choice->findText(input));
     } else {
         auto* lineEdit = qobject_cast<QLineEdit*>(widget.get());
         QVERIFY(lineEdit);

@@ -21,10 +21,12 @@
 #include <tabletransfer.h>
 #include <delimitedtext.h>
 
+#include <bcheckboxlist.h>
 #include <gen_gui.h>
 #include <kvx4_datadef.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QFile>
 #include <QUndoStack>
@@ -195,6 +197,8 @@ private slots:
     void pastedLineBreakRefused();
     void pasteCheckedAgainstTheRowItMakes();
     void bundledCountsImportAgain();
+    void singleChoiceCellsTakeOneValue_data();
+    void singleChoiceCellsTakeOneValue();
 };
 
 void editorRows(bool fixtures)
@@ -659,6 +663,49 @@ void TstEditorTransfer::bundledCountsImportAgain()
         for (int column : counts)
             imported << shown.proxy()->index(row, column).data().toString();
     QCOMPARE(imported, before);
+}
+
+void TstEditorTransfer::singleChoiceCellsTakeOneValue_data()
+{
+    QTest::addColumn<MakeEditor>("make");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("pasted");
+    const MakeEditor classification = [](QWidget* host) { return new CmpClassEditor(host); };
+    const MakeEditor dprs = [](QWidget* host) { return new DprsEditor(host); };
+    QTest::newRow("classification SYMMETRICAL") << classification << "SYMMETRICAL" << "Yes;No";
+    QTest::newRow("classification JEDEC") << classification << "JEDEC" << "so;xd";
+    QTest::newRow("dprs Shadowed") << dprs << "Shadowed" << "Yes;No";
+}
+
+// A cell that holds one choice (a rule's value, a row's base type) opens a box to pick one, and a paste of
+// two is refused, nothing changed.
+void TstEditorTransfer::singleChoiceCellsTakeOneValue()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(QString, title);
+    QFETCH(QString, pasted);
+    Embedded shown(make);
+    QVERIFY(shown.ok);
+    const int column = shown.columnOf(title);
+    QVERIFY(column >= 0);
+    int row = 0;
+    while (row < shown.proxy()->rowCount() && !(shown.proxy()->flags(shown.proxy()->index(row, column)) & Qt::ItemIsEditable))
+        ++row;
+    QVERIFY(row < shown.proxy()->rowCount());
+    const QModelIndex index = shown.proxy()->index(row, column);
+    shown.view()->setCurrentIndex(index);
+    shown.view()->edit(index);
+    QWidget* editor = shown.view()->indexWidget(index);
+    QVERIFY(qobject_cast<QComboBox*>(editor));
+    QVERIFY(!qobject_cast<BCheckBoxList*>(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    const Table before = shown.table(true);
+    shown.select(row, column);
+    QString status;
+    QVERIFY2(!TableTransfer::pasteText(*shown.editor, pasted, nullptr, &status), qPrintable(status));
+    QCOMPARE(shown.table(true), before);
+    QVERIFY(!shown.changed());
 }
 
 QTEST_MAIN(TstEditorTransfer)
