@@ -246,11 +246,16 @@ void inTypingOrder(const ShownTable& table, QVector<TypedCell>& cells)
     });
 }
 
+// An import stops looking for refused values once it has found this many.
+constexpr int kMostRefusalsFound = 100;
+
 QString refusal(const QString& what, const QStringList& found)
 {
     const int shownAtMost = 10;
     QStringList lines = found.mid(0, shownAtMost);
-    if (found.size() > shownAtMost)
+    if (found.size() >= kMostRefusalsFound)
+        lines << QStringLiteral("... and more.");
+    else if (found.size() > shownAtMost)
         lines << QStringLiteral("... and %1 more.").arg(found.size() - shownAtMost);
     return QStringLiteral("%1: nothing was changed.\n%2").arg(what, lines.join(QLatin1Char('\n')));
 }
@@ -409,7 +414,8 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     UndoStep macro(stack, QStringLiteral("%1 (%2)").arg(what, plural(data.size(), "row", "rows")));
     const bool ran = runInErrorHandler([&] {
         int previous = below;
-        for (int r = 0; r < data.size() && found.isEmpty(); ++r) {
+        // Every refused value is listed (up to a number), so one import shows what to mend.
+        for (int r = 0; r < data.size() && found.size() < kMostRefusalsFound; ++r) {
             const bool made = previous < 0 ? table.model->addFirstRow()
                                            : table.model->addRow(table.model->index(previous, 0), Qt::EditRole);
             if (!made) {
@@ -446,7 +452,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
                 const QString problem = table.delegate->typedTextProblem(cell.source, cell.text);
                 if (!problem.isEmpty()) {
                     found << refusedCell(cell, problem);
-                    break;
+                    continue;
                 }
                 table.delegate->storeTypedText(cell.source, cell.text);
             }

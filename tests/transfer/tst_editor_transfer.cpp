@@ -554,6 +554,9 @@ void TstEditorTransfer::importTakesWhatTypingTakes_data()
                                               << QStringList{"line 2, column 4", "UTF-8"} << 0;
     QTest::newRow("UTF-8 cut off before a line end") << QByteArray("EDA Name\n*ab\xC3\n")
                                                      << QStringList{"line 2, column 4", "UTF-8"} << 0;
+    QTest::newRow("every refused field listed") << QByteArray("#Leads,EDA Name\nx,a\n5,b\n1.5,\"c\nd\"\n")
+                                                << QStringList{"Line 2, field 1", "Line 4, field 1", "Line 4, field 2"}
+                                                << 0;
     QTest::newRow("blank lines of a one-column file") << QByteArray("EDA Name\nq1\n\nq2\n\n") << QStringList() << 2;
 }
 
