@@ -57,14 +57,19 @@ struct ShownTable
 
     bool isValid() const { return view && proxy && model && manager && delegate; }
 
+    // Whether the column holds lengths, whose unit its title names.
+    bool titleNamesUnit(int column) const
+    {
+        ValueText::Kind kind;
+        const int termType = manager->getColumnTermType(model->createIndex(0, column));
+        return ValueText::kindOfTermType(termType, kind)
+            && (kind == ValueText::Kind::Length || kind == ValueText::Kind::LengthOrPercent);
+    }
     // The column's title, with the display unit for lengths: "Length [mil]".
     QString title(int column) const
     {
         const QString name = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        ValueText::Kind kind;
-        const int termType = manager->getColumnTermType(model->createIndex(0, column));
-        if (ValueText::kindOfTermType(termType, kind)
-            && (kind == ValueText::Kind::Length || kind == ValueText::Kind::LengthOrPercent))
+        if (titleNamesUnit(column))
             return QStringLiteral("%1 [%2]").arg(name, BrimelGenerics::Units::toNotification(displayUnit));
         return name;
     }
@@ -104,6 +109,18 @@ struct ShownTable
     QString cellText(int proxyRow, int column) const
     {
         return proxy->index(proxyRow, column).data(Qt::DisplayRole).toString();
+    }
+    // The value as a file holds it: without the blanks around it, and without the unit its title names
+    // ("[22, 26]  mil" under "Length [mil]" is "[22, 26]").
+    QString plainText(int proxyRow, int column) const
+    {
+        QString text = cellText(proxyRow, column).trimmed();
+        const QString unit = BrimelGenerics::Units::toNotification(displayUnit);
+        if (titleNamesUnit(column) && text.endsWith(unit) && text.size() > unit.size()) {
+            text.chop(unit.size());
+            text = text.trimmed();
+        }
+        return text;
     }
 };
 
@@ -610,8 +627,8 @@ bool exportCsv(RuleTableEditor& editor, const QString& path, QString* status)
     for (int row = 0; row < table.proxy->rowCount(); ++row) {
         QStringList fields;
         for (int column : table.columns) {
-            const QString text = table.cellText(row, column);
-            fields << (table.isTextColumn(column) ? DelimitedText::textField(text) : text);
+            fields << (table.isTextColumn(column) ? DelimitedText::textField(table.cellText(row, column))
+                                                  : table.plainText(row, column));
         }
         out << fields;
     }

@@ -197,6 +197,8 @@ private slots:
     void pastedLineBreakRefused();
     void pasteCheckedAgainstTheRowItMakes();
     void bundledCountsImportAgain();
+    void csvWritesPlainValues_data();
+    void csvWritesPlainValues();
     void singleChoiceCellsTakeOneValue_data();
     void singleChoiceCellsTakeOneValue();
 };
@@ -666,6 +668,40 @@ void TstEditorTransfer::bundledCountsImportAgain()
         for (int column : counts)
             imported << shown.proxy()->index(row, column).data().toString();
     QCOMPARE(imported, before);
+}
+
+void TstEditorTransfer::csvWritesPlainValues_data()
+{
+    editorRows(true);
+}
+
+// A value is written as a file holds it: no blanks around it, and no unit where the title names it.
+void TstEditorTransfer::csvWritesPlainValues()
+{
+    QFETCH(MakeEditor, make);
+    QFETCH(MakeRoot, root);
+    Embedded shown(make, root);
+    QVERIFY(shown.ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QString status;
+    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
+    QString csv;
+    DelimitedText::Error error;
+    QVERIFY(DelimitedText::decodeUtf8(TestSupport::readFile(path), csv, &error));
+    const DelimitedText::Rows written = DelimitedText::parse(csv, QLatin1Char(','), &error);
+    QVERIFY(error.isNull() && written.size() > 1);
+    int lengths = 0;
+    for (int field = 0; field < written.first().size(); ++field) {
+        const bool length = written.first().at(field).endsWith(QLatin1String("[mil]"));
+        lengths += length;
+        for (const QStringList& line : written.mid(1)) {
+            const QString value = line.value(field);
+            QVERIFY2(value == value.trimmed(), qPrintable(written.first().at(field) + ": \"" + value + '"'));
+            QVERIFY2(!length || !value.endsWith(QLatin1String("mil")), qPrintable(value));
+        }
+    }
+    QVERIFY(lengths > 0);
 }
 
 void TstEditorTransfer::singleChoiceCellsTakeOneValue_data()

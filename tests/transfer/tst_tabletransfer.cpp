@@ -257,10 +257,11 @@ void TstTableTransfer::exportShowsTable()
                                     + QStringLiteral(",") + title(shown, C::SymmetricalColumn)),
              qPrintable(lines.at(0)));
     QVERIFY(!lines.at(0).contains(title(shown, C::TitleColumn)));
-    QVERIFY2(lines.at(1).startsWith(shown.text(So0Row, C::LeadsColumn) + QStringLiteral(",SO-8,")), qPrintable(lines.at(1)));
-    // A list of entries and an interval are quoted where they hold a comma.
-    QVERIFY2(lines.at(1).contains(QStringLiteral("\"") + shown.text(So0Row, C::LengthColumn) + QStringLiteral("\"")),
+    // Values as a file holds them: without the blanks around them and the unit the title names.
+    QVERIFY2(lines.at(1).startsWith(shown.text(So0Row, C::LeadsColumn).trimmed() + QStringLiteral(",SO-8,")),
              qPrintable(lines.at(1)));
+    // A list of entries and an interval are quoted where they hold a comma.
+    QVERIFY2(lines.at(1).contains(QStringLiteral("\"[190, 200]\"")), qPrintable(lines.at(1)));
 
     // Written whole or not at all: a path that cannot be written leaves nothing.
     Capture capture;
