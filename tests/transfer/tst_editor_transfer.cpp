@@ -115,6 +115,19 @@ struct Embedded
         }
         return -1;
     }
+    // The table exported to `path`, and the rows of the file written; false, with `status` saying why, when
+    // the export or the reading failed.
+    bool exportTo(const QString& path, DelimitedText::Rows* rows, QString* status)
+    {
+        if (!TableTransfer::exportCsv(*editor, path, status))
+            return false;
+        QString csv;
+        DelimitedText::Error error;
+        if (DelimitedText::decodeUtf8(TestSupport::readFile(path), csv, &error))
+            *rows = DelimitedText::parse(csv, QLatin1Char(','), &error);
+        *status = error.toString();
+        return error.isNull();
+    }
     // The table exported to a CSV file and that file imported below the first row; "" when both worked,
     // else the status of the one that failed.
     QString exportAndImportBelowFirstRow()
@@ -512,12 +525,8 @@ void TstEditorTransfer::csvTextsNeverFormulas()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("table.csv"));
     QString status;
-    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
-    QString csv;
-    DelimitedText::Error error;
-    QVERIFY(DelimitedText::decodeUtf8(TestSupport::readFile(path), csv, &error));
-    const DelimitedText::Rows written = DelimitedText::parse(csv, QLatin1Char(','), &error);
-    QVERIFY(error.isNull());
+    DelimitedText::Rows written;
+    QVERIFY2(shown.exportTo(path, &written, &status), qPrintable(status));
     const int field = int(written.first().indexOf(title));
     QVERIFY(field >= 0);
     for (auto it = typed.cbegin(); it != typed.cend(); ++it)
@@ -683,14 +692,10 @@ void TstEditorTransfer::csvWritesPlainValues()
     Embedded shown(make, root);
     QVERIFY(shown.ok);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
     QString status;
-    QVERIFY2(TableTransfer::exportCsv(*shown.editor, path, &status), qPrintable(status));
-    QString csv;
-    DelimitedText::Error error;
-    QVERIFY(DelimitedText::decodeUtf8(TestSupport::readFile(path), csv, &error));
-    const DelimitedText::Rows written = DelimitedText::parse(csv, QLatin1Char(','), &error);
-    QVERIFY(error.isNull() && written.size() > 1);
+    DelimitedText::Rows written;
+    QVERIFY2(shown.exportTo(dir.filePath(QStringLiteral("table.csv")), &written, &status), qPrintable(status));
+    QVERIFY(written.size() > 1);
     int lengths = 0;
     for (int field = 0; field < written.first().size(); ++field) {
         const bool length = written.first().at(field).endsWith(QLatin1String("[mil]"));
