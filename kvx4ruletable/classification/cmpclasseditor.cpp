@@ -256,9 +256,8 @@ void CmpClassEditor::updateTable(const QString& supplier, bool reset)
             behaviour().showProxy(tableView, getProxyTableModel(supplier));
         }
         behaviour().fitLoadedTable(tableView);
-        // The families of this table, after an empty view turned every one off.
-        if (behaviour().clearWithoutRules())
-            ui->listFilterWidget->enableDisableItems();
+        // The strip follows the table the view shows by itself.
+        behaviour().clearWithoutRules();
         setCountText();
         setFilterForJEDEC();
     });
@@ -275,8 +274,6 @@ void CmpClassEditor::showWithoutRules(RuleTableView* view)
                                                      "The classification rules of supplier \"%1\" could not be "
                                                      "loaded; the log names the file and the position")
                                         .arg(mCurrentSupplier));
-    // No rows: no family to pick.
-    ui->listFilterWidget->enableDisableItems();
     setCountText();
 }
 

@@ -97,10 +97,10 @@ QString CmpClassManager::getCellText(const QModelIndex& index, const QString& ta
     QString text;
     if (column < kRuleColumnCount && column != TitleColumn) {
         const LeadRulePtr rule = getLeadRule(index, tableName, condition);
-        if (rule && rule->getTermType() == BrimelGenerics::TermList)
-            text = ValueText::listShownText(rule->getValueAsString(true));
-        else if (rule)
-            text = rule->getValueAsString(true);
+        if (rule) {
+            const Term ruleTerm(getColumnName(index), *rule);
+            text = formatTermValue(&ruleTerm, true);
+        }
     } else if (column == TitleColumn) {
         char description[KVX4_PKG_TYPE_DESCRIPTION_SIZE] = {};
         const QByteArray localName = name.toLocal8Bit();

@@ -57,13 +57,16 @@ struct ShownTable
 
     bool isValid() const { return view && proxy && model && manager && delegate; }
 
+    // The kind of value the column holds; false for texts, names and choices.
+    bool valueKind(int column, ValueText::Kind& kind) const
+    {
+        return ValueText::kindOfTermType(manager->getColumnTermType(model->createIndex(0, column)), kind);
+    }
     // Whether the column holds lengths, whose unit its title names.
     bool titleNamesUnit(int column) const
     {
         ValueText::Kind kind;
-        const int termType = manager->getColumnTermType(model->createIndex(0, column));
-        return ValueText::kindOfTermType(termType, kind)
-            && (kind == ValueText::Kind::Length || kind == ValueText::Kind::LengthOrPercent);
+        return valueKind(column, kind) && (kind == ValueText::Kind::Length || kind == ValueText::Kind::LengthOrPercent);
     }
     // The column's title, with the display unit for lengths: "Length [mil]".
     QString title(int column) const
@@ -77,7 +80,7 @@ struct ShownTable
     bool isTextColumn(int column) const
     {
         ValueText::Kind kind;
-        return !ValueText::kindOfTermType(manager->getColumnTermType(model->createIndex(0, column)), kind);
+        return !valueKind(column, kind);
     }
     QStringList shownTitles() const
     {
@@ -159,6 +162,26 @@ QString plural(int count, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
+
+// The table's change state (the model's modified flag, the manager's change marks), to put back after a paste
+// or an import that took its edits back.
+struct ChangeState
+{
+    explicit ChangeState(const ShownTable& table)
+        : modified(table.model->isModified())
+        , changed(table.manager->isChanged())
+    {
+    }
+    void restore(const ShownTable& table) const
+    {
+        table.model->setModified(modified);
+        if (!changed)
+            table.manager->resetChanged();
+    }
+
+    bool modified;
+    bool changed;
+};
 
 // The proxy rows a selection touches, in order.
 QVector<int> selectedProxyRows(const ShownTable& table)
@@ -328,8 +351,7 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
         if (!rowsBefore.contains(cell.source.row()))
             rowsBefore.insert(cell.source.row(), table.manager->rowState(cell.source.row()));
     }
-    const bool wasModified = table.model->isModified();
-    const bool wasChanged = table.manager->isChanged();
+    const ChangeState changeState(table);
     UndoStep macro(stack, QStringLiteral("Paste %1").arg(plural(cells.size(), "cell", "cells")));
     QString refused;
     const bool done = runInErrorHandler([&] {
@@ -349,9 +371,7 @@ bool pasteBlock(const ShownTable& table, const Rows& rows, QUndoStack* stack, QS
                 table.model->replayRestoreRow(it.key(), it.value());
                 table.manager->getConditions().at(it.key())->dataChanged(it.value().condition->dataChanged());
             }
-            table.model->setModified(wasModified);
-            if (!wasChanged)
-                table.manager->resetChanged();
+            changeState.restore(table);
         });
         return report(status, refusal(QStringLiteral("The cells cannot be pasted"), {refused}), false);
     }
@@ -422,8 +442,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
 
     // The new rows' cells exist only once the rows do: the rows are added and typed into one by one,
     // and taken out again, with the change state they found, when a value is refused.
-    const bool wasModified = table.model->isModified();
-    const bool wasChanged = table.manager->isChanged();
+    const ChangeState changeState(table);
     QVector<int> added;
     QStringList found;
     int skipped = 0;
@@ -490,9 +509,7 @@ bool insertRows(const ShownTable& table, const Rows& rows, const QVector<int>& l
     runInErrorHandler([&] {
         for (int i = added.size() - 1; i >= 0; --i)
             table.model->withdrawRow(table.model->index(added.at(i), 0));
-        table.model->setModified(wasModified);
-        if (!wasChanged)
-            table.manager->resetChanged();
+        changeState.restore(table);
     });
     // The error handler has shown why.
     if (!ran) {

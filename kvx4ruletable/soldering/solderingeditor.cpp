@@ -401,9 +401,8 @@ void SolderingEditor::updateTable(RuleTableView* view, const QString& supplier, 
         behaviour().fitLoadedTable(view);
         if (supplier != mCurrentSupplier)
             return;
-        // The lead types of this table, after the empty views turned every one off.
-        if (behaviour().clearWithoutRules())
-            ui->listFilterWidget->enableDisableItems();
+        // The strip follows the table the view shows by itself.
+        behaviour().clearWithoutRules();
         setCountText();
         setFilterForLeadType(supplier);
     });
@@ -423,8 +422,6 @@ void SolderingEditor::showWithoutRules()
                                                      "The soldering rules of supplier \"%1\" could not be loaded; "
                                                      "the log names the file and the position")
                                         .arg(mCurrentSupplier));
-    // No rows: no lead type to pick.
-    ui->listFilterWidget->enableDisableItems();
     setCountText();
 }
 

@@ -204,7 +204,7 @@ void ListFilterForFilterableTable::followShownModel()
                                                   &ListFilterForFilterableTable::onShownRowMoved);
         }
     }
-    runInErrorHandler([this] { enableDisableItems(); });
+    recountValues();
 }
 
 void ListFilterForFilterableTable::recountValues()
@@ -344,9 +344,10 @@ void ListFilterForFilterableTable::showAvailability()
 
 void ListFilterForFilterableTable::onDataChanged(QModelIndex index)
 {
+    // The source model's dataChanged has already counted the edit.
     if (index.column() != mColumn)
         return;
-    runInErrorHandler([this] { enableDisableItems(); });
+    runInErrorHandler([this] { showAvailability(); });
 }
 
 } // namespace KVX4RuleTable

@@ -55,10 +55,8 @@ void FilterProxyModel::filterableItemList(int column, QStringList& list) const
         return;
     QSet<QString> seen;
     const int rows = model->rowCount();
-    // Every filter of the proxy (a subclass's too) but the column's own.
-    const QScopedValueRollback<int> ignored(mIgnoredColumn, column);
     for (int row = 0; row < rows; ++row) {
-        if (!filterAcceptsRow(row, QModelIndex()))
+        if (!acceptsRowIgnoringColumn(row, column))
             continue;
         const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
         const QString key = filterKey(text);

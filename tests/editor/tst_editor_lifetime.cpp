@@ -11,10 +11,8 @@
 #include <ruletableview.h>
 #include <solderingeditor.h>
 
-#include <bcheckboxlist.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QtTest>
 
 using namespace KVX4RuleTable;
@@ -73,22 +71,8 @@ void TstEditorLifetime::destroyedAfterCommitHidingTheRow()
         view->setCurrentIndex(shown);
         view->edit(shown);
         QWidget* open = view->indexWidget(shown);
-        if (auto* list = qobject_cast<BCheckBoxList*>(open)) {
-            for (int item = 0; item < list->count() && !cellEditor; ++item) {
-                if (!list->itemText(item).isEmpty() && list->itemText(item) != shownBefore.trimmed()) {
-                    list->setCheckedItems({list->itemText(item)});
-                    list->updateDisplayText();
-                    cellEditor = list;
-                }
-            }
-        } else if (auto* combo = qobject_cast<QComboBox*>(open)) {
-            for (int item = 0; item < combo->count() && !cellEditor; ++item) {
-                if (!combo->itemText(item).isEmpty() && combo->itemText(item) != shownBefore.trimmed()) {
-                    combo->setCurrentIndex(item);
-                    cellEditor = combo;
-                }
-            }
-        }
+        if (TestSupport::chooseAnotherValue(open, shownBefore))
+            cellEditor = open;
         if (!cellEditor) {
             if (open)
                 QTest::keyClick(open, Qt::Key_Escape);

@@ -12,11 +12,9 @@
 #include <ruletablesortfilterproxymodel.h>
 #include <solderingmanager.h>
 
-#include <bcheckboxlist.h>
 #include <kvx4_datadef.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QToolButton>
 #include <QUndoStack>
@@ -189,23 +187,7 @@ bool TstPictureStrips::commitOtherValue(const QModelIndex& index)
     view()->setCurrentIndex(index);
     view()->edit(index);
     QWidget* open = view()->indexWidget(index);
-    bool chosen = false;
-    if (auto* list = qobject_cast<BCheckBoxList*>(open)) {
-        for (int item = 0; item < list->count() && !chosen; ++item) {
-            if (!list->itemText(item).isEmpty() && list->itemText(item).compare(before, Qt::CaseInsensitive) != 0) {
-                list->setCheckedItems({list->itemText(item)});
-                list->updateDisplayText();
-                chosen = true;
-            }
-        }
-    } else if (auto* combo = qobject_cast<QComboBox*>(open)) {
-        for (int item = 0; item < combo->count() && !chosen; ++item) {
-            if (!combo->itemText(item).isEmpty() && combo->itemText(item).compare(before, Qt::CaseInsensitive) != 0) {
-                combo->setCurrentIndex(item);
-                chosen = true;
-            }
-        }
-    }
+    const bool chosen = TestSupport::chooseAnotherValue(open, before);
     if (!open)
         return false;
     QAbstractItemDelegate* delegate = view()->itemDelegate(index);

@@ -2,8 +2,11 @@
 
 #include "testfiles.h"
 
+#include <bcheckboxlist.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <cmpclasseditor.h>
 #include <dprseditor.h>
@@ -45,6 +48,24 @@ void BoxAnswerer::poll()
         button->click();
     else
         box->reject();
+}
+
+bool chooseAnotherValue(QWidget* editor, const QString& current)
+{
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    for (int item = 0; combo && item < combo->count(); ++item) {
+        const QString text = combo->itemText(item);
+        if (text.isEmpty() || text.compare(current.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
+        if (auto* list = qobject_cast<BCheckBoxList*>(combo)) {
+            list->setCheckedItems({text});
+            list->updateDisplayText();
+        } else {
+            combo->setCurrentIndex(item);
+        }
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<KVX4RuleTable::RuleTableEditor> makeEditor(EditorKind kind)

@@ -58,6 +58,10 @@ private:
 // save requests and units notices. False when a connection cannot be made.
 bool connectToHost(Host& host, KVX4RuleTable::RuleTableEditor& editor);
 
+// In an open check-box list or choice editor, picks the first non-empty item that is not `current` (ignoring
+// case): the list then has that item alone checked. False when the editor is neither or offers no other item.
+bool chooseAnotherValue(QWidget* editor, const QString& current);
+
 // The three editors of the library, for suites that run the same steps through each.
 enum class EditorKind { Classification, Soldering, Dprs };
 std::unique_ptr<KVX4RuleTable::RuleTableEditor> makeEditor(EditorKind kind);
